@@ -124,9 +124,7 @@ bool UnitsEqual(TCHAR Left, TCHAR Right, ESearchCase Case)
 }
 } // namespace
 
-FString::FString(const char* Utf8) : FString(FromUtf8(Utf8 ? std::string_view(Utf8) : std::string_view()))
-{
-}
+FString::FString(const char* Utf8) : FString(FromUtf8(Utf8 ? std::string_view(Utf8) : std::string_view())) {}
 
 FString::FString(std::string_view Utf8) : FString(FromUtf8(Utf8)) {}
 
@@ -293,7 +291,7 @@ std::string FormatNumber(const std::string& Spec, char Conversion, const FArgume
         Pattern += Conversion;
         std::snprintf(Buffer, sizeof(Buffer), Pattern.c_str(),
                       Argument.Kind == FArgument::EKind::Floating ? Argument.Floating
-                                                                   : static_cast<double>(Argument.Signed));
+                                                                  : static_cast<double>(Argument.Signed));
         break;
     case 'u':
     case 'x':
@@ -313,8 +311,9 @@ std::string FormatNumber(const std::string& Spec, char Conversion, const FArgume
         std::snprintf(Buffer, sizeof(Buffer), Pattern.c_str(),
                       Argument.Kind == FArgument::EKind::Unsigned
                           ? static_cast<long long>(Argument.Unsigned)
-                          : (Argument.Kind == FArgument::EKind::Floating ? static_cast<long long>(Argument.Floating)
-                                                                          : Argument.Signed));
+                          : (Argument.Kind == FArgument::EKind::Floating
+                                 ? static_cast<long long>(Argument.Floating)
+                                 : Argument.Signed));
         break;
     }
     return Buffer;
@@ -346,7 +345,8 @@ FString Format(const char* Format, const std::vector<FArgument>& Arguments)
         }
         // Flags, width and precision: digits, '.', '-', '+', ' ', '0'.
         size_t End = Index + 1;
-        while (End < Text.size() && std::string_view("0123456789.-+ ").find(Text[End]) != std::string_view::npos)
+        while (End < Text.size() &&
+               std::string_view("0123456789.-+ ").find(Text[End]) != std::string_view::npos)
         {
             ++End;
         }
@@ -368,7 +368,8 @@ FString Format(const char* Format, const std::vector<FArgument>& Arguments)
         Pending.clear();
         if (Conversion == 's')
         {
-            Result += Argument.Kind == FArgument::EKind::Text ? Argument.Text : FString(FormatNumber("", 'i', Argument));
+            Result += Argument.Kind == FArgument::EKind::Text ? Argument.Text
+                                                              : FString(FormatNumber("", 'i', Argument));
         }
         else
         {

@@ -99,5 +99,6 @@ FString Format(const char* Format, const std::vector<FArgument>& Arguments);
 
 template <typename... Args> FString FString::Printf(const char* Format, const Args&... Arguments)
 {
-    return StringFormat::Format(Format, std::vector<StringFormat::FArgument>{StringFormat::MakeArgument(Arguments)...});
+    return StringFormat::Format(
+        Format, std::vector<StringFormat::FArgument>{StringFormat::MakeArgument(Arguments)...});
 }

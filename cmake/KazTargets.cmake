@@ -1,6 +1,8 @@
 # kaz_library(NAME DIRS dir... INCLUDE dir... LINK target...)
 # A library made of every .cpp under the given folders. A layer whose folders hold no source yet becomes
 # an interface library, so the layers above link the same way whatever has been written so far.
+# Libraries are shared: classes register themselves (class lookup, asset paths) from static registrars,
+# which a static archive would drop when nothing names their object file.
 function(kaz_library NAME)
     cmake_parse_arguments(ARG "" "" "DIRS;INCLUDE;LINK" ${ARGN})
     set(SOURCES "")
@@ -13,7 +15,7 @@ function(kaz_library NAME)
         list(APPEND INCLUDES ${CMAKE_SOURCE_DIR}/${DIR})
     endforeach()
     if(SOURCES)
-        add_library(${NAME} STATIC ${SOURCES})
+        add_library(${NAME} SHARED ${SOURCES})
         target_include_directories(${NAME} PUBLIC ${INCLUDES})
         target_link_libraries(${NAME} PUBLIC ${ARG_LINK})
     else()

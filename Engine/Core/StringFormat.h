@@ -40,12 +40,14 @@ template <typename T> FArgument MakeArgument(const T& Value)
     else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
     {
         Argument.Kind = FArgument::EKind::Text;
-        Argument.Text = FString(Value ? Value : "(null)");
+        const char* Pointer = Value;
+        Argument.Text = FString(Pointer ? Pointer : "(null)");
     }
     else if constexpr (std::is_same_v<D, const TCHAR*> || std::is_same_v<D, TCHAR*>)
     {
         Argument.Kind = FArgument::EKind::Text;
-        Argument.Text = FString(Value ? Value : u"(null)");
+        const TCHAR* Pointer = Value;
+        Argument.Text = FString(Pointer ? Pointer : u"(null)");
     }
     else if constexpr (std::is_same_v<D, std::string>)
     {

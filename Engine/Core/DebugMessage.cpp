@@ -18,6 +18,7 @@ FDebugMessageState& State()
     return FMachineContext::Current().GetLocal<FDebugMessageState>();
 }
 
+#if KAZ_DEVELOPMENT
 void Keep(FDebugMessageState& Record, FDebugLine Line)
 {
     if (Line.Key != -1)
@@ -40,6 +41,7 @@ void Keep(FDebugMessageState& Record, FDebugLine Line)
     }
     Record.Lines.push_back(std::move(Line));
 }
+#endif
 } // namespace
 
 const char* GetDebugColorName(EDebugColor Color)

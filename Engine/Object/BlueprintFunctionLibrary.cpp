@@ -1,0 +1,3 @@
+#include "Object/BlueprintFunctionLibrary.h"
+
+KAZ_IMPLEMENT_CLASS(UBlueprintFunctionLibrary)

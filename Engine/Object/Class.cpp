@@ -1,0 +1,72 @@
+#include "Object/Class.h"
+
+#include "Object/ClassRegistry.h"
+#include "Object/Object.h"
+
+UClass::UClass(const char* InName, UClass* InSuperClass, FFactory InFactory)
+    : Name(InName), SuperClass(InSuperClass), Factory(InFactory)
+{
+    FClassRegistry::Get().AddClass(this);
+}
+
+UClass::~UClass() = default;
+
+FString UClass::GetNameWithoutPrefix() const
+{
+    if (Name.Len() > 1 && (Name[0] == u'A' || Name[0] == u'U'))
+    {
+        return Name.Mid(1);
+    }
+    return Name;
+}
+
+bool UClass::IsChildOf(const UClass* Other) const
+{
+    for (const UClass* Class = this; Class; Class = Class->SuperClass)
+    {
+        if (Class == Other)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+UObject* UClass::CreateInstance() const
+{
+    return Factory ? Factory() : nullptr;
+}
+
+UObject* UClass::GetDefaultObject()
+{
+    if (!DefaultObject && Factory)
+    {
+        DefaultObject.reset(Factory());
+        DefaultObject->MarkAsDefaultObject();
+        DefaultObject->SetFName(FName("Default__" + GetNameWithoutPrefix()));
+    }
+    return DefaultObject.get();
+}
+
+void UClass::BindScriptEvent(FName Event, FScriptEventHandler Handler)
+{
+    ScriptEventHandlers[Event] = std::move(Handler);
+}
+
+const UClass::FScriptEventHandler* UClass::FindScriptEventHandler(FName Event) const
+{
+    for (const UClass* Class = this; Class; Class = Class->SuperClass)
+    {
+        const auto Found = Class->ScriptEventHandlers.find(Event);
+        if (Found != Class->ScriptEventHandlers.end())
+        {
+            return &Found->second;
+        }
+    }
+    return nullptr;
+}
+
+UClass* UClass::FindByName(const FString& ClassName)
+{
+    return FClassRegistry::Get().FindClass(ClassName);
+}

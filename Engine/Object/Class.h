@@ -1,0 +1,72 @@
+#pragma once
+// UClass: the runtime class object of every object class: its name, its parent, the factory that builds
+// an instance, the lazily built default object, and the script-event handlers that content binds.
+//
+// Classes register themselves in a process-wide registry by name when their library loads (the network
+// builds replicas by class name); content classes also register under their asset paths, which the module
+// looks up once per process (see ClassFinder.h).
+
+#include "Core/Array.h"
+#include "Core/Name.h"
+#include "Object/ScriptArgs.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class UObject;
+
+class UClass
+{
+public:
+    using FFactory = UObject* (*)();
+    using FScriptEventHandler = std::function<void(UObject& Self, const FScriptArgs& Args)>;
+
+    // Registers the class by name. A null factory makes an abstract class, of which nothing is built.
+    UClass(const char* InName, UClass* InSuperClass, FFactory InFactory);
+    UClass(const UClass&) = delete;
+    UClass& operator=(const UClass&) = delete;
+    ~UClass();
+
+    // The C++ name of the class ("ABaseProjectile").
+    const FString& GetName() const { return Name; }
+    FName GetFName() const { return FName(Name); }
+    // The name without its engine prefix letter ("BaseProjectile"), as configuration sections use it.
+    FString GetNameWithoutPrefix() const;
+    UClass* GetSuperClass() const { return SuperClass; }
+    bool IsChildOf(const UClass* Other) const;
+    template <typename T> bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
+    bool IsAbstract() const { return Factory == nullptr; }
+
+    // A new instance, owned by the caller; null for an abstract class.
+    UObject* CreateInstance() const;
+
+    // The default object, built on first use by running the class's constructor; null when abstract.
+    UObject* GetDefaultObject();
+    template <typename T> T* GetDefaultObject();
+
+    // Script-event handlers. The most derived class's binding for a name wins.
+    void BindScriptEvent(FName Event, FScriptEventHandler Handler);
+    template <typename T, typename F> void BindScriptEvent(FName Event, F&& Handler)
+    {
+        BindScriptEvent(Event, [Handler = std::forward<F>(Handler)](UObject& Self, const FScriptArgs& Args)
+                        { Handler(static_cast<T&>(Self), Args); });
+    }
+    const FScriptEventHandler* FindScriptEventHandler(FName Event) const;
+
+    // The class registered under this name, or null.
+    static UClass* FindByName(const FString& ClassName);
+
+private:
+    FString Name;
+    UClass* SuperClass = nullptr;
+    FFactory Factory = nullptr;
+    std::unique_ptr<UObject> DefaultObject;
+    std::map<FName, FScriptEventHandler> ScriptEventHandlers;
+};
+
+// Forces a class to register when its library loads; made by KAZ_IMPLEMENT_CLASS.
+struct FClassRegistrar
+{
+    explicit FClassRegistrar(UClass* Class) { (void)Class; }
+};

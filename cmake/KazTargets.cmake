@@ -25,10 +25,12 @@ function(kaz_library NAME)
     endif()
 endfunction()
 
-# kaz_test_suite(NAME DIRS dir... LINK target... LABELS label...)
+# kaz_test_suite(NAME DIRS dir... LINK target... LABELS label... [BEACON_GROUP_FILTER pattern])
 # One GoogleTest program from every .cpp under the given test folders; each case becomes a CTest test.
+# Cases matching BEACON_GROUP_FILTER (a gtest filter) listen on or send to the LAN beacon group; they
+# share the resource lock "beacon_group", so no two of them hear each other's beacons.
 function(kaz_test_suite NAME)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINK;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "BEACON_GROUP_FILTER" "DIRS;LINK;LABELS" ${ARGN})
     set(SOURCES "")
     foreach(DIR IN LISTS ARG_DIRS)
         file(GLOB_RECURSE FOUND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
@@ -40,8 +42,36 @@ function(kaz_test_suite NAME)
     add_executable(${NAME} ${SOURCES})
     target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/Tests)
     target_link_libraries(${NAME} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${NAME}
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES LABELS "${ARG_LABELS}"
-        DISCOVERY_TIMEOUT 60)
+    # Test discovery flattens list-valued properties (LABELS "a;b" would become the label "a" and a
+    # stray property name), so the labels and the lock are set by a file that ctest reads after the
+    # discovered tests.
+    set(PROPERTIES_FILE ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_properties.cmake)
+    set(PROPERTIES_SCRIPT "")
+    if(ARG_BEACON_GROUP_FILTER)
+        gtest_discover_tests(${NAME}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            TEST_FILTER "-${ARG_BEACON_GROUP_FILTER}"
+            TEST_LIST ${NAME}_TESTS
+            DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${NAME}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            TEST_FILTER "${ARG_BEACON_GROUP_FILTER}"
+            TEST_LIST ${NAME}_BEACON_GROUP_TESTS
+            DISCOVERY_TIMEOUT 60)
+        string(APPEND PROPERTIES_SCRIPT
+            "if(${NAME}_BEACON_GROUP_TESTS)\n"
+            "  set_tests_properties(\${${NAME}_BEACON_GROUP_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" RESOURCE_LOCK beacon_group)\n"
+            "endif()\n")
+    else()
+        gtest_discover_tests(${NAME}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            TEST_LIST ${NAME}_TESTS
+            DISCOVERY_TIMEOUT 60)
+    endif()
+    string(APPEND PROPERTIES_SCRIPT
+        "if(${NAME}_TESTS)\n"
+        "  set_tests_properties(\${${NAME}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+        "endif()\n")
+    file(WRITE ${PROPERTIES_FILE} "${PROPERTIES_SCRIPT}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROPERTIES_FILE})
 endfunction()

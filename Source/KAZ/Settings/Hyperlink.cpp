@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+KAZ_IMPLEMENT_CLASS(UHyperlink)
+
 namespace
 {
 struct FHyperlinkState

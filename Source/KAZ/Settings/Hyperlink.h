@@ -4,11 +4,14 @@
 // command. The call returns once the opener has started; nothing is reported, whatever becomes of it.
 
 #include "Core/String.h"
+#include "Object/BlueprintFunctionLibrary.h"
 
 #include <string>
 
-class UHyperlink
+class UHyperlink : public UBlueprintFunctionLibrary
 {
+    KAZ_DECLARE_CLASS(UHyperlink, UBlueprintFunctionLibrary)
+
 public:
     static void OpenLink(FString _internetLink);
 

@@ -10,6 +10,8 @@
 #include <limits>
 #include <sys/stat.h>
 
+KAZ_IMPLEMENT_CLASS(USaveOptionsFile)
+
 namespace
 {
 struct FOptionsFileState

@@ -10,11 +10,14 @@
 #include "Settings/StrucOptionsData.h"
 
 #include "Core/String.h"
+#include "Object/BlueprintFunctionLibrary.h"
 
 #include <string>
 
-class USaveOptionsFile
+class USaveOptionsFile : public UBlueprintFunctionLibrary
 {
+    KAZ_DECLARE_CLASS(USaveOptionsFile, UBlueprintFunctionLibrary)
+
 public:
     static StrucOptionsData ReadOptionFile(bool ReadFile);
 

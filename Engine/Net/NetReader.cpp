@@ -1,0 +1,214 @@
+#include "Net/NetReader.h"
+
+#include <bit>
+
+void FNetReader::Fail(ENetReject Reason)
+{
+    if (Error)
+    {
+        return; // the first failure is the one that counts
+    }
+    Error = Reason;
+    if (Counters != nullptr)
+    {
+        Counters->Add(Reason);
+    }
+}
+
+const uint8* FNetReader::Take(size_t Count)
+{
+    if (Error)
+    {
+        return nullptr;
+    }
+    if (Count > Bytes.size() - Position)
+    {
+        Fail(ENetReject::PastEnd);
+        return nullptr;
+    }
+    const uint8* Start = Bytes.data() + Position;
+    Position += Count;
+    return Start;
+}
+
+bool FNetReader::Read(uint8& Value)
+{
+    const uint8* Raw = Take(1);
+    Value = Raw != nullptr ? Raw[0] : 0;
+    return IsOk();
+}
+
+bool FNetReader::Read(bool& Value)
+{
+    Value = false;
+    const uint8* Raw = Take(1);
+    if (Raw == nullptr)
+    {
+        return false;
+    }
+    if (Raw[0] > 1)
+    {
+        Fail(ENetReject::InvalidBool);
+        return false;
+    }
+    Value = Raw[0] == 1;
+    return true;
+}
+
+bool FNetReader::Read(uint32& Value)
+{
+    const uint8* Raw = Take(4);
+    Value = Raw != nullptr ? static_cast<uint32>(Raw[0]) | static_cast<uint32>(Raw[1]) << 8 |
+                                 static_cast<uint32>(Raw[2]) << 16 | static_cast<uint32>(Raw[3]) << 24
+                           : 0;
+    return IsOk();
+}
+
+bool FNetReader::Read(int32& Value)
+{
+    uint32 Bits = 0;
+    Read(Bits);
+    Value = static_cast<int32>(Bits);
+    return IsOk();
+}
+
+bool FNetReader::Read(float& Value)
+{
+    uint32 Bits = 0;
+    Read(Bits);
+    Value = std::bit_cast<float>(Bits);
+    return IsOk();
+}
+
+bool FNetReader::Read(FString& Value)
+{
+    Value = FString();
+    int32 Length = 0;
+    if (!Read(Length))
+    {
+        return false;
+    }
+    if (Length < 0)
+    {
+        Fail(ENetReject::NegativeLength);
+        return false;
+    }
+    if (Length > MaxStringLength)
+    {
+        Fail(ENetReject::OversizedLength);
+        return false;
+    }
+    if (static_cast<size_t>(Length) * 2 > Bytes.size() - Position)
+    {
+        Fail(ENetReject::LengthPastEnd);
+        return false;
+    }
+    const uint8* Raw = Take(static_cast<size_t>(Length) * 2);
+    std::u16string Units(static_cast<size_t>(Length), u'\0');
+    for (int32 Index = 0; Index < Length; ++Index)
+    {
+        Units[Index] = static_cast<TCHAR>(Raw[2 * Index] | Raw[2 * Index + 1] << 8);
+    }
+    Value = FString(std::move(Units));
+    return true;
+}
+
+bool FNetReader::Read(FName& Value)
+{
+    FString Text;
+    Read(Text);
+    Value = FName(Text);
+    return IsOk();
+}
+
+bool FNetReader::Read(FVector& Value)
+{
+    Read(Value.X);
+    Read(Value.Y);
+    Read(Value.Z);
+    if (Error)
+    {
+        Value = FVector::ZeroVector;
+    }
+    return IsOk();
+}
+
+bool FNetReader::Read(FVector2D& Value)
+{
+    Read(Value.X);
+    Read(Value.Y);
+    if (Error)
+    {
+        Value = FVector2D::ZeroVector;
+    }
+    return IsOk();
+}
+
+bool FNetReader::Read(FRotator& Value)
+{
+    Read(Value.Pitch);
+    Read(Value.Yaw);
+    Read(Value.Roll);
+    if (Error)
+    {
+        Value = FRotator::ZeroRotator;
+    }
+    return IsOk();
+}
+
+bool FNetReader::Read(FQuat& Value)
+{
+    Read(Value.X);
+    Read(Value.Y);
+    Read(Value.Z);
+    Read(Value.W);
+    if (Error)
+    {
+        Value = FQuat::Identity;
+    }
+    return IsOk();
+}
+
+bool FNetReader::Read(FTransform& Value)
+{
+    Read(Value.Rotation);
+    Read(Value.Translation);
+    Read(Value.Scale3D);
+    if (Error)
+    {
+        Value = FTransform::Identity;
+    }
+    return IsOk();
+}
+
+bool FNetReader::Read(FNetObjectId& Value)
+{
+    Read(Value.Value);
+    return IsOk();
+}
+
+std::span<const uint8> FNetReader::ReadBytes(int32 Count)
+{
+    if (Count < 0)
+    {
+        Fail(ENetReject::NegativeLength);
+        return {};
+    }
+    const uint8* Raw = Take(static_cast<size_t>(Count));
+    return Raw != nullptr ? std::span<const uint8>(Raw, static_cast<size_t>(Count))
+                          : std::span<const uint8>();
+}
+
+std::span<const uint8> FNetReader::ReadRemaining()
+{
+    return ReadBytes(Error ? 0 : GetRemaining());
+}
+
+bool FNetReader::CheckAtEnd()
+{
+    if (IsOk() && !AtEnd())
+    {
+        Fail(ENetReject::TrailingBytes);
+    }
+    return IsOk();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// FNetWriter: builds the bytes of one network message. Every value is written little-endian with a fixed
+// width, so the same values give the same bytes on every platform; FNetReader reads them back.
+//
+//   int32, uint32, float  4 bytes (a float by its bits)
+//   uint8, bool           1 byte (a bool as 0 or 1)
+//   FString, FName        int32 count of UTF-16 code units, then 2 bytes per unit
+//   FVector, FRotator     3 floats (X Y Z; Pitch Yaw Roll)
+//   FVector2D             2 floats
+//   FQuat                 4 floats (X Y Z W)
+//   FTransform            rotation (FQuat), translation, scale (FVector each)
+//   FNetObjectId          uint32 (0 = no object)
+
+#include "Core/Array.h"
+#include "Core/Name.h"
+#include "Core/String.h"
+#include "Core/Transform.h"
+#include "Core/Vector2D.h"
+#include "Net/NetObjectId.h"
+
+#include <span>
+
+class FNetWriter
+{
+public:
+    FNetWriter() = default;
+    explicit FNetWriter(int32 ReserveBytes) { Bytes.reserve(static_cast<size_t>(ReserveBytes)); }
+
+    void Write(uint8 Value) { Bytes.push_back(Value); }
+    void Write(bool Value) { Bytes.push_back(Value ? 1 : 0); }
+    void Write(int32 Value) { Write(static_cast<uint32>(Value)); }
+    void Write(uint32 Value);
+    void Write(float Value);
+    void Write(const FString& Value);
+    // Without this a literal would convert to bool, not to FString.
+    void Write(const char* Utf8) { Write(FString(Utf8)); }
+    void Write(const FName& Value) { Write(Value.ToString()); }
+    void Write(const FVector& Value);
+    void Write(const FVector2D& Value);
+    void Write(const FRotator& Value);
+    void Write(const FQuat& Value);
+    void Write(const FTransform& Value);
+    void Write(FNetObjectId Value) { Write(Value.Value); }
+
+    // Raw bytes, no length prefix.
+    void WriteBytes(std::span<const uint8> Raw) { Bytes.insert(Bytes.end(), Raw.begin(), Raw.end()); }
+
+    const TArray<uint8>& GetBytes() const { return Bytes; }
+    std::span<const uint8> GetView() const { return Bytes; }
+    int32 Num() const { return Bytes.Num(); }
+    // Hands the bytes over and leaves the writer empty.
+    TArray<uint8> TakeBytes() { return std::move(Bytes); }
+    void Reset() { Bytes.clear(); }
+
+private:
+    TArray<uint8> Bytes;
+};

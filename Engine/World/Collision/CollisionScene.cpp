@@ -1,0 +1,591 @@
+#include "World/Collision/CollisionScene.h"
+
+#include "World/Collision/BulletShapeFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace
+{
+// Shapes overlap when they penetrate deeper than this; closer contacts count as touching. It absorbs the
+// rounding of Bullet's contact generation far from the origin.
+constexpr float PenetrationTolerance = 0.01f;
+} // namespace
+
+struct FCollisionScene::FImpl
+{
+    struct FBody
+    {
+        FCollisionBodyId Id;
+        FCollisionBodySettings Settings;
+        // Settings.Shape under Settings.Transform's scale: what Bullet holds.
+        FCollisionShape ScaledShape;
+        std::unique_ptr<btCollisionShape> Shape;
+        std::unique_ptr<btCollisionObject> Object;
+    };
+
+    // Keeps in the broadphase's pair list only the pairs that may become overlap pairs.
+    struct FOverlapPairFilter final : btOverlapFilterCallback
+    {
+        bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override
+        {
+            return TakesPartInPairs(BodyOf(Proxy0)) && TakesPartInPairs(BodyOf(Proxy1));
+        }
+    };
+
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    // Bullet's queries are not all const, though they change nothing that the scene's answers depend on.
+    mutable btDbvtBroadphase Broadphase;
+    mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+    FOverlapPairFilter PairFilter;
+    // Ordered by id, so that walking the bodies never depends on addresses.
+    std::map<int32, std::unique_ptr<FBody>> Bodies;
+    int32 NextId = 1;
+
+    FImpl() { World.getPairCache()->setOverlapFilterCallback(&PairFilter); }
+    ~FImpl()
+    {
+        for (auto& Entry : Bodies)
+        {
+            World.removeCollisionObject(Entry.second->Object.get());
+        }
+    }
+
+    static const FBody& BodyOf(const btCollisionObject* Object)
+    {
+        return *static_cast<const FBody*>(Object->getUserPointer());
+    }
+    static const FBody& BodyOf(const btBroadphaseProxy* Proxy)
+    {
+        return BodyOf(static_cast<const btCollisionObject*>(Proxy->m_clientObject));
+    }
+    static bool TakesPartInPairs(const FBody& Body)
+    {
+        return Body.Settings.bQueryEnabled && Body.Settings.bGenerateOverlaps;
+    }
+    static bool IsSeenBy(const FBody& Body, const FCollisionObjectQueryParams& ObjectTypes,
+                         const FCollisionIgnore& Ignore)
+    {
+        return Body.Settings.bQueryEnabled && ObjectTypes.HasObjectType(Body.Settings.ObjectType) &&
+               !Ignore.Ignores(Body.Settings.UserData);
+    }
+
+    FBody* Find(FCollisionBodyId Id) const
+    {
+        const auto Found = Bodies.find(Id.Value);
+        return Found == Bodies.end() ? nullptr : Found->second.get();
+    }
+
+    // Checks Settings: the rotation normalised and the shape under the transform's scale, or false.
+    static bool Check(const FCollisionBodySettings& Settings, FQuat& OutRotation, FCollisionShape& OutScaled)
+    {
+        return IsValidCollisionChannel(Settings.ObjectType) &&
+               FBulletShapeFactory::IsUsableVector(Settings.Transform.Translation, MaxCoordinate) &&
+               FBulletShapeFactory::NormalizeRotation(Settings.Transform.Rotation, OutRotation) &&
+               FBulletShapeFactory::ScaleShape(Settings.Shape, Settings.Transform.Scale3D, MaxCoordinate,
+                                               OutScaled);
+    }
+
+    // Gives Body checked settings and the Bullet shape and object for them. Body must be out of the world.
+    static void Apply(const FCollisionBodySettings& Settings, const FQuat& Rotation,
+                      const FCollisionShape& Scaled, FBody& Body)
+    {
+        Body.Settings = Settings;
+        Body.Settings.Transform.Rotation = Rotation;
+        Body.ScaledShape = Scaled;
+        if (!Body.Object)
+        {
+            Body.Object = std::make_unique<btCollisionObject>();
+            Body.Object->setUserPointer(&Body);
+            Body.Object->setUserIndex(Body.Id.Value);
+            // Nothing simulates here; a body must never be put to sleep.
+            Body.Object->setActivationState(DISABLE_DEACTIVATION);
+        }
+        std::unique_ptr<btCollisionShape> Shape = FBulletShapeFactory::MakeShape(Scaled);
+        Body.Object->setCollisionShape(Shape.get());
+        Body.Shape = std::move(Shape);
+        Body.Object->setWorldTransform(
+            FBulletShapeFactory::ToBullet(Rotation, Settings.Transform.Translation));
+    }
+
+    // Rebuilds a body from changed settings. Bullet keeps a body's broadphase pairs from when it was
+    // added, so the body goes out of the world and back in: its pairs are found afresh.
+    bool Rebuild(FBody& Body, const FCollisionBodySettings& Settings)
+    {
+        FQuat Rotation;
+        FCollisionShape Scaled;
+        if (!Check(Settings, Rotation, Scaled))
+        {
+            return false;
+        }
+        World.removeCollisionObject(Body.Object.get());
+        Apply(Settings, Rotation, Scaled, Body);
+        World.addCollisionObject(Body.Object.get());
+        return true;
+    }
+
+    // The hit of a ray that starts inside a body: at the start, against the ray.
+    static FCollisionHit StartInsideHit(const FBody& Body, const FVector& Start, const FVector& Direction)
+    {
+        FCollisionHit Hit;
+        Hit.bBlockingHit = true;
+        Hit.Location = Start;
+        Hit.ImpactNormal = -Direction;
+        Hit.Distance = 0.f;
+        Hit.Time = 0.f;
+        Hit.Body = Body.Id;
+        Hit.UserData = Body.Settings.UserData;
+        return Hit;
+    }
+
+    static bool Contains(const FBody& Body, const FVector& Point)
+    {
+        const FTransform& Transform = Body.Settings.Transform;
+        const FVector Local = Transform.Rotation.UnrotateVector(Point - Transform.Translation);
+        return FBulletShapeFactory::ContainsLocalPoint(Body.ScaledShape, Local);
+    }
+
+    // The bodies seen by the query that hold Point strictly inside, in id order. Bullet's ray test does
+    // not report a body the ray starts in; the game treats bodies as solid, so they are found here.
+    TArray<const FBody*> BodiesContaining(const FVector& Point,
+                                          const FCollisionObjectQueryParams& ObjectTypes,
+                                          const FCollisionIgnore& Ignore) const
+    {
+        struct FCallback final : btBroadphaseAabbCallback
+        {
+            const FVector* Point = nullptr;
+            const FCollisionObjectQueryParams* ObjectTypes = nullptr;
+            const FCollisionIgnore* Ignore = nullptr;
+            TArray<const FBody*> Found;
+
+            bool process(const btBroadphaseProxy* Proxy) override
+            {
+                const FBody& Body = BodyOf(Proxy);
+                if (IsSeenBy(Body, *ObjectTypes, *Ignore) && Contains(Body, *Point))
+                {
+                    Found.Add(&Body);
+                }
+                return true;
+            }
+        } Callback;
+        Callback.Point = &Point;
+        Callback.ObjectTypes = &ObjectTypes;
+        Callback.Ignore = &Ignore;
+        const btVector3 Corner = FBulletShapeFactory::ToBullet(Point);
+        Broadphase.aabbTest(Corner, Corner, Callback);
+        std::sort(Callback.Found.begin(), Callback.Found.end(),
+                  [](const FBody* A, const FBody* B) { return A->Id < B->Id; });
+        return Callback.Found;
+    }
+
+    // Every hit of the ray on a body the query sees (entry points, one per body), unsorted.
+    struct FRayCallback final : btCollisionWorld::RayResultCallback
+    {
+        const FCollisionObjectQueryParams* ObjectTypes = nullptr;
+        const FCollisionIgnore* Ignore = nullptr;
+        FVector Start;
+        FVector Ray;
+        // Only the nearest hit is kept (a single trace); otherwise all of them.
+        bool bNearestOnly = false;
+        TArray<FCollisionHit> Hits;
+
+        bool needsCollision(btBroadphaseProxy* Proxy) const override
+        {
+            return IsSeenBy(BodyOf(Proxy), *ObjectTypes, *Ignore);
+        }
+
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
+        {
+            const FBody& Body = BodyOf(Result.m_collisionObject);
+            const float Time = static_cast<float>(Result.m_hitFraction);
+            btVector3 Normal = Result.m_hitNormalLocal;
+            if (!bNormalInWorldSpace)
+            {
+                Normal = Result.m_collisionObject->getWorldTransform().getBasis() * Normal;
+            }
+            FCollisionHit Hit;
+            Hit.bBlockingHit = true;
+            Hit.Location = Start + Ray * Time;
+            Hit.ImpactNormal = FBulletShapeFactory::FromBullet(Normal).GetSafeNormal();
+            Hit.Distance = Ray.Size() * Time;
+            Hit.Time = Time;
+            Hit.Body = Body.Id;
+            Hit.UserData = Body.Settings.UserData;
+            m_collisionObject = Result.m_collisionObject;
+            if (!bNearestOnly)
+            {
+                Hits.Add(Hit);
+                return m_closestHitFraction;
+            }
+            if (Hits.IsEmpty() || IsNearer(Hit, Hits[0]))
+            {
+                Hits.SetNum(1);
+                Hits[0] = Hit;
+            }
+            // Bullet then skips bodies whose hit is not strictly nearer; one just above the nearest time
+            // lets an equally near body through, so that a tie goes to the lower id.
+            m_closestHitFraction = std::nextafter(static_cast<btScalar>(Hits[0].Time), btScalar(2));
+            return m_closestHitFraction;
+        }
+    };
+
+    static bool IsNearer(const FCollisionHit& A, const FCollisionHit& B)
+    {
+        return A.Time != B.Time ? A.Time < B.Time : A.Body < B.Body;
+    }
+
+    // The hits of a trace, sorted nearest first; none for a bad or zero-length ray.
+    TArray<FCollisionHit> Trace(const FVector& Start, const FVector& End,
+                                const FCollisionObjectQueryParams& ObjectTypes,
+                                const FCollisionIgnore& Ignore, bool bNearestOnly) const
+    {
+        if (!ObjectTypes.IsValid() || !FBulletShapeFactory::IsUsableVector(Start, MaxCoordinate) ||
+            !FBulletShapeFactory::IsUsableVector(End, MaxCoordinate))
+        {
+            return {};
+        }
+        const FVector Ray = End - Start;
+        if (Ray.SizeSquared() <= SMALL_NUMBER)
+        {
+            return {};
+        }
+        const FVector Direction = Ray.GetSafeNormal();
+
+        TArray<FCollisionHit> Hits;
+        const TArray<const FBody*> Containing = BodiesContaining(Start, ObjectTypes, Ignore);
+        for (const FBody* Body : Containing)
+        {
+            Hits.Add(StartInsideHit(*Body, Start, Direction));
+        }
+        if (bNearestOnly && !Hits.IsEmpty())
+        {
+            Hits.SetNum(1);
+            return Hits;
+        }
+
+        FRayCallback Callback;
+        Callback.ObjectTypes = &ObjectTypes;
+        Callback.Ignore = &Ignore;
+        Callback.Start = Start;
+        Callback.Ray = Ray;
+        Callback.bNearestOnly = bNearestOnly;
+        World.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End), Callback);
+        for (const FCollisionHit& Hit : Callback.Hits)
+        {
+            const bool bAlreadyInside =
+                std::any_of(Containing.begin(), Containing.end(),
+                            [&Hit](const FBody* Body) { return Body->Id == Hit.Body; });
+            if (!bAlreadyInside)
+            {
+                Hits.Add(Hit);
+            }
+        }
+        std::sort(Hits.begin(), Hits.end(), IsNearer);
+        return Hits;
+    }
+
+    bool OverlapsAny(const FCollisionShape& Shape, const FVector& Location, const FQuat& Rotation,
+                     const FCollisionObjectQueryParams& ObjectTypes, const FCollisionIgnore& Ignore) const
+    {
+        FQuat Normalized;
+        if (!ObjectTypes.IsValid() || !Shape.IsValidShape() ||
+            !FBulletShapeFactory::IsUsableVector(Location, MaxCoordinate) ||
+            !FBulletShapeFactory::NormalizeRotation(Rotation, Normalized))
+        {
+            return false;
+        }
+        FCollisionShape Checked;
+        if (!FBulletShapeFactory::ScaleShape(Shape, FVector::OneVector, MaxCoordinate, Checked))
+        {
+            return false;
+        }
+        const std::unique_ptr<btCollisionShape> ProbeShape = FBulletShapeFactory::MakeShape(Checked);
+        btCollisionObject Probe;
+        Probe.setCollisionShape(ProbeShape.get());
+        Probe.setWorldTransform(FBulletShapeFactory::ToBullet(Normalized, Location));
+
+        struct FCallback final : btCollisionWorld::ContactResultCallback
+        {
+            const FCollisionObjectQueryParams* ObjectTypes = nullptr;
+            const FCollisionIgnore* Ignore = nullptr;
+            bool bFound = false;
+
+            bool needsCollision(btBroadphaseProxy* Proxy) const override
+            {
+                return !bFound && IsSeenBy(BodyOf(Proxy), *ObjectTypes, *Ignore);
+            }
+            btScalar addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override
+            {
+                if (Point.getDistance() < -PenetrationTolerance)
+                {
+                    bFound = true;
+                }
+                return 0;
+            }
+        } Callback;
+        Callback.ObjectTypes = &ObjectTypes;
+        Callback.Ignore = &Ignore;
+        World.contactTest(&Probe, Callback);
+        return Callback.bFound;
+    }
+};
+
+FCollisionScene::FCollisionScene() : Impl(std::make_unique<FImpl>()) {}
+
+FCollisionScene::~FCollisionScene() = default;
+
+FCollisionBodyId FCollisionScene::AddBody(const FCollisionBodySettings& Settings)
+{
+    FQuat Rotation;
+    FCollisionShape Scaled;
+    if (!FImpl::Check(Settings, Rotation, Scaled))
+    {
+        return {};
+    }
+    auto Body = std::make_unique<FImpl::FBody>();
+    Body->Id = FCollisionBodyId{Impl->NextId++};
+    FImpl::Apply(Settings, Rotation, Scaled, *Body);
+    Impl->World.addCollisionObject(Body->Object.get());
+    const FCollisionBodyId Id = Body->Id;
+    Impl->Bodies.emplace(Id.Value, std::move(Body));
+    return Id;
+}
+
+bool FCollisionScene::RemoveBody(FCollisionBodyId Id)
+{
+    const auto Found = Impl->Bodies.find(Id.Value);
+    if (Found == Impl->Bodies.end())
+    {
+        return false;
+    }
+    Impl->World.removeCollisionObject(Found->second->Object.get());
+    Impl->Bodies.erase(Found);
+    return true;
+}
+
+bool FCollisionScene::SetBodyTransform(FCollisionBodyId Id, const FTransform& Transform)
+{
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body)
+    {
+        return false;
+    }
+    FCollisionBodySettings Settings = Body->Settings;
+    Settings.Transform = Transform;
+    if (Transform.Scale3D != Body->Settings.Transform.Scale3D)
+    {
+        return Impl->Rebuild(*Body, Settings);
+    }
+    // A move keeps the shape: only the transform and the broadphase bounds change.
+    FQuat Rotation;
+    if (!FBulletShapeFactory::IsUsableVector(Transform.Translation, MaxCoordinate) ||
+        !FBulletShapeFactory::NormalizeRotation(Transform.Rotation, Rotation))
+    {
+        return false;
+    }
+    Body->Settings.Transform = Transform;
+    Body->Settings.Transform.Rotation = Rotation;
+    Body->Object->setWorldTransform(FBulletShapeFactory::ToBullet(Rotation, Transform.Translation));
+    Impl->World.updateSingleAabb(Body->Object.get());
+    return true;
+}
+
+bool FCollisionScene::SetBodyShape(FCollisionBodyId Id, const FCollisionShape& Shape)
+{
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body)
+    {
+        return false;
+    }
+    FCollisionBodySettings Settings = Body->Settings;
+    Settings.Shape = Shape;
+    return Impl->Rebuild(*Body, Settings);
+}
+
+bool FCollisionScene::SetBodyObjectType(FCollisionBodyId Id, ECollisionChannel ObjectType)
+{
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body || !IsValidCollisionChannel(ObjectType))
+    {
+        return false;
+    }
+    // Queries read the type from the body itself; the broadphase does not depend on it.
+    Body->Settings.ObjectType = ObjectType;
+    return true;
+}
+
+bool FCollisionScene::SetBodyQueryEnabled(FCollisionBodyId Id, bool bQueryEnabled)
+{
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body)
+    {
+        return false;
+    }
+    FCollisionBodySettings Settings = Body->Settings;
+    Settings.bQueryEnabled = bQueryEnabled;
+    return Impl->Rebuild(*Body, Settings);
+}
+
+bool FCollisionScene::SetBodyGeneratesOverlaps(FCollisionBodyId Id, bool bGenerateOverlaps)
+{
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body)
+    {
+        return false;
+    }
+    FCollisionBodySettings Settings = Body->Settings;
+    Settings.bGenerateOverlaps = bGenerateOverlaps;
+    return Impl->Rebuild(*Body, Settings);
+}
+
+bool FCollisionScene::SetBodyUserData(FCollisionBodyId Id, void* UserData)
+{
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body)
+    {
+        return false;
+    }
+    Body->Settings.UserData = UserData;
+    return true;
+}
+
+const FCollisionBodySettings* FCollisionScene::FindBody(FCollisionBodyId Id) const
+{
+    const FImpl::FBody* Body = Impl->Find(Id);
+    return Body ? &Body->Settings : nullptr;
+}
+
+int32 FCollisionScene::GetNumBodies() const
+{
+    return static_cast<int32>(Impl->Bodies.size());
+}
+
+bool FCollisionScene::LineTraceSingle(FCollisionHit& OutHit, const FVector& Start, const FVector& End,
+                                      const FCollisionObjectQueryParams& ObjectTypes,
+                                      const FCollisionIgnore& Ignore) const
+{
+    const TArray<FCollisionHit> Hits = Impl->Trace(Start, End, ObjectTypes, Ignore, true);
+    OutHit = Hits.IsEmpty() ? FCollisionHit{} : Hits[0];
+    return !Hits.IsEmpty();
+}
+
+bool FCollisionScene::LineTraceMulti(TArray<FCollisionHit>& OutHits, const FVector& Start, const FVector& End,
+                                     const FCollisionObjectQueryParams& ObjectTypes,
+                                     const FCollisionIgnore& Ignore) const
+{
+    OutHits = Impl->Trace(Start, End, ObjectTypes, Ignore, false);
+    return !OutHits.IsEmpty();
+}
+
+bool FCollisionScene::OverlapAnyTest(const FCollisionShape& Shape, const FVector& Location,
+                                     const FQuat& Rotation, const FCollisionObjectQueryParams& ObjectTypes,
+                                     const FCollisionIgnore& Ignore) const
+{
+    return Impl->OverlapsAny(Shape, Location, Rotation, ObjectTypes, Ignore);
+}
+
+const TArray<FVector>& FCollisionScene::GetFreeSpotDirections()
+{
+    static const TArray<FVector> Directions = []
+    {
+        TArray<FVector> Result;
+        // Axes first (one non-zero component), then edge diagonals (two), then corners (three); within
+        // each group in the order of the component signs below.
+        for (int32 NonZero = 1; NonZero <= 3; ++NonZero)
+        {
+            for (float X : {0.f, 1.f, -1.f})
+            {
+                for (float Y : {0.f, 1.f, -1.f})
+                {
+                    for (float Z : {0.f, 1.f, -1.f})
+                    {
+                        const int32 Count = (X != 0.f) + (Y != 0.f) + (Z != 0.f);
+                        if (Count == NonZero)
+                        {
+                            Result.Add(FVector(X, Y, Z).GetSafeNormal());
+                        }
+                    }
+                }
+            }
+        }
+        return Result;
+    }();
+    return Directions;
+}
+
+bool FCollisionScene::FindFreeSpot(const FCollisionShape& Shape, const FVector& Location,
+                                   const FQuat& Rotation, const FCollisionObjectQueryParams& ObjectTypes,
+                                   const FCollisionIgnore& Ignore, FVector& OutLocation) const
+{
+    FQuat Normalized;
+    if (!Shape.IsValidShape() || !FBulletShapeFactory::IsUsableVector(Location, MaxCoordinate) ||
+        !FBulletShapeFactory::NormalizeRotation(Rotation, Normalized))
+    {
+        return false;
+    }
+    const auto IsFree = [&](const FVector& Candidate)
+    {
+        return FBulletShapeFactory::IsUsableVector(Candidate, MaxCoordinate) &&
+               !Impl->OverlapsAny(Shape, Candidate, Normalized, ObjectTypes, Ignore);
+    };
+    if (IsFree(Location))
+    {
+        OutLocation = Location;
+        return true;
+    }
+    const float Step = FMath::Max(Shape.GetBoundingRadius() * 0.5f, 1.f);
+    for (int32 Ring = 1; Ring <= FreeSpotRings; ++Ring)
+    {
+        for (const FVector& Direction : GetFreeSpotDirections())
+        {
+            const FVector Candidate = Location + Direction * (Step * static_cast<float>(Ring));
+            if (IsFree(Candidate))
+            {
+                OutLocation = Candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPairs)
+{
+    OutPairs.Reset();
+    btCollisionWorld& World = Impl->World;
+    World.computeOverlappingPairs();
+    // Contacts are found afresh each time, so the answer depends on where the bodies are now, not on what
+    // Bullet remembered from earlier calls.
+    for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)
+    {
+        Impl->Dispatcher.getManifoldByIndexInternal(Index)->clearManifold();
+    }
+    Impl->Dispatcher.dispatchAllCollisionPairs(World.getPairCache(), World.getDispatchInfo(),
+                                               &Impl->Dispatcher);
+    for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)
+    {
+        const btPersistentManifold* Manifold = Impl->Dispatcher.getManifoldByIndexInternal(Index);
+        bool bPenetrates = false;
+        for (int32 Point = 0; Point < Manifold->getNumContacts() && !bPenetrates; ++Point)
+        {
+            bPenetrates = Manifold->getContactPoint(Point).getDistance() < -PenetrationTolerance;
+        }
+        const FImpl::FBody& First = FImpl::BodyOf(Manifold->getBody0());
+        const FImpl::FBody& Second = FImpl::BodyOf(Manifold->getBody1());
+        if (!bPenetrates || !FImpl::TakesPartInPairs(First) || !FImpl::TakesPartInPairs(Second))
+        {
+            continue;
+        }
+        const bool bInOrder = First.Id < Second.Id;
+        const FImpl::FBody& A = bInOrder ? First : Second;
+        const FImpl::FBody& B = bInOrder ? Second : First;
+        OutPairs.Add({A.Id, B.Id, A.Settings.UserData, B.Settings.UserData});
+    }
+    std::sort(OutPairs.begin(), OutPairs.end(),
+              [](const FCollisionOverlapPair& L, const FCollisionOverlapPair& R)
+              { return L.A != R.A ? L.A < R.A : L.B < R.B; });
+    OutPairs.erase(std::unique(OutPairs.begin(), OutPairs.end()), OutPairs.end());
+}

@@ -61,3 +61,9 @@ FString FConfig::GetClassSection(const FString& ClassNameWithoutPrefix)
 {
     return FString("/Script/KAZ.") + ClassNameWithoutPrefix;
 }
+
+FString FConfig::GetClassSectionForClass(const FString& ClassName)
+{
+    const bool bPrefixed = ClassName.Len() > 1 && (ClassName[0] == u'A' || ClassName[0] == u'U');
+    return GetClassSection(bPrefixed ? ClassName.Mid(1) : ClassName);
+}

@@ -22,4 +22,6 @@ public:
 
     // "/Script/KAZ.DeathMatch_GameMode" for "DeathMatch_GameMode".
     static FString GetClassSection(const FString& ClassNameWithoutPrefix);
+    // The same from the class's own name: "ADeathMatch_GameMode" or "UHyperlink" lose their prefix.
+    static FString GetClassSectionForClass(const FString& ClassName);
 };

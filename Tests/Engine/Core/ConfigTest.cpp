@@ -114,6 +114,8 @@ TEST(ConfigTest, GameFileIsReadFromTheProjectFolderOfTheMachine)
     EXPECT_EQ(FConfig::GetGameConfigPath(), Project.File("Config/DefaultGame.ini"));
     const FString Section = FConfig::GetClassSection("DeathMatch_GameMode");
     EXPECT_EQ(Section, FString("/Script/KAZ.DeathMatch_GameMode"));
+    EXPECT_EQ(FConfig::GetClassSectionForClass("ADeathMatch_GameMode"), Section);
+    EXPECT_EQ(FConfig::GetClassSectionForClass("UHyperlink"), FString("/Script/KAZ.Hyperlink"));
 
     int32 Kills = 30;
     EXPECT_TRUE(FConfig::GetGame().GetInt(Section, "NumberMaxOfKills", Kills));

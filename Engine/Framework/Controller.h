@@ -1,0 +1,27 @@
+#pragma once
+// AController: the will behind a pawn; it carries the pawn it possesses and its player's state. The
+// world lists every controller (GetControllerIterator).
+
+#include "World/Actor.h"
+
+class APawn;
+class APlayerState;
+
+class AController : public AActor
+{
+    KAZ_DECLARE_CLASS(AController, AActor)
+
+public:
+    APlayerState* PlayerState = nullptr;
+
+    APawn* GetPawn() const { return Pawn; }
+    // Takes control of the pawn (and leaves the one held before).
+    virtual void Possess(APawn* InPawn);
+    virtual void UnPossess();
+
+protected:
+    void PostActorCreated() override;
+
+private:
+    APawn* Pawn = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// APlayerStart: a place where a player's pawn may appear, named by its tag. Its root component gives
+// the place; it blocks nothing.
+
+#include "World/Actor.h"
+
+class UCapsuleComponent;
+
+class APlayerStart : public AActor
+{
+    KAZ_DECLARE_CLASS(APlayerStart, AActor)
+
+public:
+    APlayerStart();
+
+    FName PlayerStartTag;
+
+    UCapsuleComponent* GetCapsuleComponent() const { return CapsuleComponent; }
+
+private:
+    UCapsuleComponent* CapsuleComponent = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "Framework/PlayerState.h"
+
+KAZ_IMPLEMENT_CLASS(APlayerState)

@@ -1,0 +1,206 @@
+#include "World/Actor.h"
+
+#include "World/SceneComponent.h"
+#include "World/World.h"
+
+KAZ_IMPLEMENT_CLASS(AActor)
+
+AActor::AActor() = default;
+
+AActor::~AActor()
+{
+    // Components leave the world (their bodies the collision scene) while the actor is still whole.
+    UnregisterAllComponents();
+    RootComponent = nullptr;
+    OwnedComponents.clear();
+}
+
+ENetMode AActor::GetNetMode() const
+{
+    return World ? World->GetNetMode() : NM_Standalone;
+}
+
+void AActor::SetReplicates(bool bInReplicates)
+{
+    bReplicates = bInReplicates;
+    if (bReplicates && RemoteRole == ROLE_None)
+    {
+        RemoteRole = ROLE_SimulatedProxy;
+    }
+    else if (!bReplicates)
+    {
+        RemoteRole = ROLE_None;
+    }
+}
+
+void AActor::SetOwner(AActor* NewOwner)
+{
+    Owner = NewOwner;
+}
+
+AActor* AActor::GetOwner() const
+{
+    return Owner.Get();
+}
+
+bool AActor::SetRootComponent(USceneComponent* NewRoot)
+{
+    if (NewRoot && NewRoot->GetOwner() != this)
+    {
+        return false;
+    }
+    RootComponent = NewRoot;
+    return true;
+}
+
+FVector AActor::GetActorLocation() const
+{
+    return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector;
+}
+
+FRotator AActor::GetActorRotation() const
+{
+    return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator;
+}
+
+FQuat AActor::GetActorQuat() const
+{
+    return RootComponent ? RootComponent->GetComponentQuat() : FQuat::Identity;
+}
+
+FVector AActor::GetActorScale3D() const
+{
+    return RootComponent ? RootComponent->GetComponentScale() : FVector::OneVector;
+}
+
+FTransform AActor::GetActorTransform() const
+{
+    return RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity;
+}
+
+FVector AActor::GetActorForwardVector() const
+{
+    return GetActorQuat().GetForwardVector();
+}
+
+FVector AActor::GetActorRightVector() const
+{
+    return GetActorQuat().GetRightVector();
+}
+
+FVector AActor::GetActorUpVector() const
+{
+    return GetActorQuat().GetUpVector();
+}
+
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep)
+{
+    (void)bSweep;
+    if (!RootComponent)
+    {
+        return false;
+    }
+    RootComponent->SetWorldLocation(NewLocation);
+    return true;
+}
+
+bool AActor::SetActorRotation(const FRotator& NewRotation)
+{
+    if (!RootComponent)
+    {
+        return false;
+    }
+    RootComponent->SetWorldRotation(NewRotation);
+    return true;
+}
+
+bool AActor::SetActorRotation(const FQuat& NewRotation)
+{
+    if (!RootComponent)
+    {
+        return false;
+    }
+    RootComponent->SetWorldRotation(NewRotation);
+    return true;
+}
+
+bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep)
+{
+    return SetActorLocationAndRotation(NewLocation, NewRotation.Quaternion(), bSweep);
+}
+
+bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep)
+{
+    (void)bSweep;
+    if (!RootComponent)
+    {
+        return false;
+    }
+    RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation);
+    return true;
+}
+
+void AActor::SetActorScale3D(const FVector& NewScale)
+{
+    if (RootComponent)
+    {
+        RootComponent->SetWorldScale3D(NewScale);
+    }
+}
+
+bool AActor::SetActorTransform(const FTransform& NewTransform)
+{
+    if (!RootComponent)
+    {
+        return false;
+    }
+    RootComponent->SetWorldTransform(NewTransform);
+    return true;
+}
+
+void AActor::BeginPlay() {}
+
+void AActor::Tick(float DeltaSeconds)
+{
+    (void)DeltaSeconds;
+}
+
+bool AActor::Destroy(bool bNetForce, bool bShouldModifyLevel)
+{
+    return World && World->DestroyActor(this, bNetForce, bShouldModifyLevel);
+}
+
+FTimerManager& AActor::GetWorldTimerManager() const
+{
+    return World->GetTimerManager();
+}
+
+void AActor::DispatchBeginPlay()
+{
+    if (bActorHasBegunPlay || IsPendingKill())
+    {
+        return;
+    }
+    bActorHasBegunPlay = true;
+    if (!PrimaryActorTick.bStartWithTickEnabled)
+    {
+        SetActorTickEnabled(false);
+    }
+    BeginPlay();
+}
+
+void AActor::RegisterAllComponents()
+{
+    for (const std::unique_ptr<UActorComponent>& Component : OwnedComponents)
+    {
+        Component->RegisterComponent();
+    }
+}
+
+void AActor::UnregisterAllComponents()
+{
+    for (const std::unique_ptr<UActorComponent>& Component : OwnedComponents)
+    {
+        Component->UnregisterComponent();
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+// AActor: a thing placed in a world. Its world owns it; it has components (built in its constructor
+// with CreateDefaultSubobject), a root component that gives it its place, network roles and flags that
+// the network layer reads, an owner, and the begin-play / tick / destruction life of the engine.
+//
+// Every move here is a teleport: nothing sweeps, whatever the caller asks.
+
+#include "Core/Transform.h"
+#include "Object/Object.h"
+#include "World/ActorComponent.h"
+#include "World/EngineTypes.h"
+
+#include <memory>
+#include <vector>
+
+class FTimerManager;
+class USceneComponent;
+
+class AActor : public UObject
+{
+    KAZ_DECLARE_CLASS(AActor, UObject)
+
+public:
+    AActor();
+    ~AActor() override;
+
+    UWorld* GetWorld() const override { return World; }
+
+    // Network roles and flags; the network layer reads and sets them.
+    ENetRole Role = ROLE_Authority;
+    ENetRole RemoteRole = ROLE_None;
+    bool bReplicates = false;
+    bool bReplicateMovement = false;
+    bool bNetUseOwnerRelevancy = false;
+    ENetMode GetNetMode() const;
+    bool HasAuthority() const { return Role == ROLE_Authority; }
+    void SetReplicates(bool bInReplicates);
+
+    // A spawn with the default options refuses a spot where this actor's root shape would overlap
+    // blocking geometry when the class's default object sets this.
+    bool bCollideWhenPlacing = false;
+
+    // Hidden actors are not drawn; nothing else changes.
+    bool bHidden = false;
+    void SetActorHiddenInGame(bool bNewHidden) { bHidden = bNewHidden; }
+
+    FActorTickFunction PrimaryActorTick;
+    void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
+    bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
+
+    // Owner (held weakly: a destroyed owner reads as none).
+    void SetOwner(AActor* NewOwner);
+    AActor* GetOwner() const;
+
+    // Components.
+    USceneComponent* RootComponent = nullptr;
+    USceneComponent* GetRootComponent() const { return RootComponent; }
+    bool SetRootComponent(USceneComponent* NewRoot);
+    const std::vector<std::unique_ptr<UActorComponent>>& GetOwnedComponents() const
+    {
+        return OwnedComponents;
+    }
+    template <typename T> void GetComponents(TArray<T*>& OutComponents) const
+    {
+        OutComponents.Reset();
+        for (const std::unique_ptr<UActorComponent>& Component : OwnedComponents)
+        {
+            if (T* Typed = Cast<T>(Component.get()))
+            {
+                OutComponents.Add(Typed);
+            }
+        }
+    }
+    template <typename T> T* FindComponentByClass() const
+    {
+        for (const std::unique_ptr<UActorComponent>& Component : OwnedComponents)
+        {
+            if (T* Typed = Cast<T>(Component.get()))
+            {
+                return Typed;
+            }
+        }
+        return nullptr;
+    }
+
+    // Place, through the root component. Without one: the origin, no rotation, unit scale, and the
+    // setters do nothing (answering false).
+    FVector GetActorLocation() const;
+    FRotator GetActorRotation() const;
+    FQuat GetActorQuat() const;
+    FVector GetActorScale3D() const;
+    FTransform GetActorTransform() const;
+    FVector GetActorForwardVector() const;
+    FVector GetActorRightVector() const;
+    FVector GetActorUpVector() const;
+    bool SetActorLocation(const FVector& NewLocation, bool bSweep = false);
+    bool SetActorRotation(const FRotator& NewRotation);
+    bool SetActorRotation(const FQuat& NewRotation);
+    bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
+                                     bool bSweep = false);
+    bool SetActorLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation,
+                                     bool bSweep = false);
+    void SetActorScale3D(const FVector& NewScale);
+    bool SetActorTransform(const FTransform& NewTransform);
+
+    // Life. BeginPlay runs once, when the world begins play or, for later spawns, at spawn. Tick runs
+    // every frame while the tick is on. Destroy takes the actor out of play at once: weak references
+    // read empty from then on; the memory goes at the end of the frame.
+    virtual void BeginPlay();
+    virtual void Tick(float DeltaSeconds);
+    virtual void Destroyed() {}
+    bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
+    bool HasActorBegunPlay() const { return bActorHasBegunPlay; }
+    // From the start of its destruction on (also while Destroyed runs).
+    bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed || IsPendingKill(); }
+
+    FTimerManager& GetWorldTimerManager() const;
+
+    // Called by the world. PostActorCreated runs once the actor is in the world with its components
+    // registered, before the spawn is announced and before begin-play.
+    virtual void PostActorCreated() {}
+    void DispatchBeginPlay();
+    void SetWorld(UWorld* InWorld) { World = InWorld; }
+    void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+    void RegisterAllComponents();
+    void UnregisterAllComponents();
+
+protected:
+    // Builds a component owned by this actor; call it from the constructor.
+    template <typename T> T* CreateDefaultSubobject(FName Name)
+    {
+        T* Component = new T();
+        Component->SetFName(std::move(Name));
+        Component->SetOuter(this);
+        OwnedComponents.emplace_back(Component);
+        return Component;
+    }
+
+private:
+    UWorld* World = nullptr;
+    TWeakObjectPtr<AActor> Owner;
+    bool bActorHasBegunPlay = false;
+    bool bActorIsBeingDestroyed = false;
+    std::vector<std::unique_ptr<UActorComponent>> OwnedComponents;
+};

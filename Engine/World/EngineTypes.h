@@ -1,0 +1,75 @@
+#pragma once
+// Small engine enumerations shared by actors, components and worlds.
+
+#include "Core/Types.h"
+
+// What this machine's copy of an actor may do.
+enum ENetRole : uint8
+{
+    ROLE_None,
+    ROLE_SimulatedProxy,
+    ROLE_AutonomousProxy,
+    ROLE_Authority,
+};
+
+// What a world is on the network.
+enum ENetMode : uint8
+{
+    NM_Standalone,
+    NM_DedicatedServer,
+    NM_ListenServer,
+    NM_Client,
+};
+
+// "NM_Standalone", ...; "ROLE_Authority", ...
+const char* GetNetModeName(ENetMode Mode);
+const char* GetNetRoleName(ENetRole Role);
+
+namespace ECollisionEnabled
+{
+enum Type : uint8
+{
+    NoCollision,
+    QueryOnly,
+    PhysicsOnly,
+    QueryAndPhysics,
+};
+}
+
+// How a body answers other bodies. Only blocking bodies count in placement tests; ignoring bodies take
+// no part in overlap events. Traces by object type meet every query-enabled body of their types.
+enum ECollisionResponse : uint8
+{
+    ECR_Ignore,
+    ECR_Overlap,
+    ECR_Block,
+};
+
+// How a component keeps its place when it is attached.
+namespace EAttachLocation
+{
+enum Type : uint8
+{
+    // The relative transform it had stays its offset from the parent.
+    KeepRelativeOffset,
+    // It stays where it is in the world.
+    KeepWorldPosition,
+    // It moves onto the parent.
+    SnapToTarget,
+};
+}
+
+// Per-frame tick settings of an actor.
+struct FActorTickFunction
+{
+    // Whether the actor may ever tick; set in the constructor.
+    bool bCanEverTick = false;
+    // Whether it starts ticking at begin-play.
+    bool bStartWithTickEnabled = true;
+
+    bool IsTickFunctionEnabled() const { return bCanEverTick && bTickEnabled; }
+    void SetTickFunctionEnable(bool bEnabled) { bTickEnabled = bEnabled; }
+
+private:
+    bool bTickEnabled = true;
+};

@@ -1,0 +1,185 @@
+#include "World/SceneComponent.h"
+
+KAZ_IMPLEMENT_CLASS(USceneComponent)
+
+USceneComponent::~USceneComponent()
+{
+    DetachFromParent();
+    for (USceneComponent* Child : AttachChildren)
+    {
+        Child->AttachParent = nullptr;
+    }
+}
+
+bool USceneComponent::AttachTo(USceneComponent* Parent, FName SocketName, EAttachLocation::Type AttachType,
+                               bool bWeldSimulatedBodies)
+{
+    (void)SocketName;
+    (void)bWeldSimulatedBodies;
+    if (!Parent)
+    {
+        return false;
+    }
+    for (const USceneComponent* Ancestor = Parent; Ancestor; Ancestor = Ancestor->AttachParent)
+    {
+        if (Ancestor == this)
+        {
+            return false;
+        }
+    }
+    const FTransform OldWorld = ComponentToWorld;
+    DetachFromParent();
+    AttachParent = Parent;
+    Parent->AttachChildren.Add(this);
+    switch (AttachType)
+    {
+    case EAttachLocation::KeepRelativeOffset:
+        UpdateComponentToWorld();
+        break;
+    case EAttachLocation::KeepWorldPosition:
+        SetWorldTransform(OldWorld);
+        break;
+    case EAttachLocation::SnapToTarget:
+        SetRelativeTransformInternal(FVector::ZeroVector, FRotator::ZeroRotator, FVector::OneVector);
+        break;
+    }
+    return true;
+}
+
+void USceneComponent::DetachFromParent(bool bMaintainWorldPosition)
+{
+    if (!AttachParent)
+    {
+        return;
+    }
+    const FTransform OldWorld = ComponentToWorld;
+    AttachParent->AttachChildren.Remove(this);
+    AttachParent = nullptr;
+    if (bMaintainWorldPosition)
+    {
+        SetWorldTransform(OldWorld);
+    }
+    else
+    {
+        UpdateComponentToWorld();
+    }
+}
+
+void USceneComponent::SetRelativeLocation(const FVector& Location)
+{
+    SetRelativeTransformInternal(Location, RelativeRotation, RelativeScale3D);
+}
+
+void USceneComponent::SetRelativeRotation(const FRotator& Rotation)
+{
+    SetRelativeTransformInternal(RelativeLocation, Rotation, RelativeScale3D);
+}
+
+void USceneComponent::SetRelativeScale3D(const FVector& Scale)
+{
+    SetRelativeTransformInternal(RelativeLocation, RelativeRotation, Scale);
+}
+
+void USceneComponent::SetRelativeLocationAndRotation(const FVector& Location, const FRotator& Rotation)
+{
+    SetRelativeTransformInternal(Location, Rotation, RelativeScale3D);
+}
+
+void USceneComponent::SetRelativeTransform(const FTransform& Transform)
+{
+    SetRelativeTransformInternal(Transform.GetLocation(), Transform.Rotator(), Transform.GetScale3D());
+}
+
+FTransform USceneComponent::GetRelativeTransform() const
+{
+    return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+}
+
+FTransform USceneComponent::GetParentTransform() const
+{
+    return AttachParent ? AttachParent->ComponentToWorld : FTransform::Identity;
+}
+
+void USceneComponent::SetWorldLocation(const FVector& Location)
+{
+    const FVector Relative =
+        AttachParent ? GetParentTransform().InverseTransformPosition(Location) : Location;
+    SetRelativeTransformInternal(Relative, RelativeRotation, RelativeScale3D);
+}
+
+void USceneComponent::SetWorldRotation(const FRotator& Rotation)
+{
+    if (!AttachParent)
+    {
+        SetRelativeTransformInternal(RelativeLocation, Rotation, RelativeScale3D);
+        return;
+    }
+    SetWorldRotation(Rotation.Quaternion());
+}
+
+void USceneComponent::SetWorldRotation(const FQuat& Rotation)
+{
+    const FRotator Relative = AttachParent
+                                  ? (GetParentTransform().GetRotation().Inverse() * Rotation).Rotator()
+                                  : Rotation.Rotator();
+    SetRelativeTransformInternal(RelativeLocation, Relative, RelativeScale3D);
+}
+
+void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const FQuat& Rotation)
+{
+    const FTransform Parent = GetParentTransform();
+    const FVector RelativeLocationNew = AttachParent ? Parent.InverseTransformPosition(Location) : Location;
+    const FRotator RelativeRotationNew =
+        AttachParent ? (Parent.GetRotation().Inverse() * Rotation).Rotator() : Rotation.Rotator();
+    SetRelativeTransformInternal(RelativeLocationNew, RelativeRotationNew, RelativeScale3D);
+}
+
+void USceneComponent::SetWorldScale3D(const FVector& Scale)
+{
+    FVector Relative = Scale;
+    if (AttachParent)
+    {
+        const FVector ParentScale = GetParentTransform().GetScale3D();
+        Relative.X = ParentScale.X != 0.f ? Scale.X / ParentScale.X : Scale.X;
+        Relative.Y = ParentScale.Y != 0.f ? Scale.Y / ParentScale.Y : Scale.Y;
+        Relative.Z = ParentScale.Z != 0.f ? Scale.Z / ParentScale.Z : Scale.Z;
+    }
+    SetRelativeTransformInternal(RelativeLocation, RelativeRotation, Relative);
+}
+
+void USceneComponent::SetWorldTransform(const FTransform& Transform)
+{
+    if (!AttachParent)
+    {
+        SetRelativeTransform(Transform);
+        return;
+    }
+    SetWorldLocationAndRotation(Transform.GetLocation(), Transform.GetRotation());
+    SetWorldScale3D(Transform.GetScale3D());
+}
+
+void USceneComponent::K2_SetWorldRotation(const FRotator& Rotation, bool bSweep)
+{
+    (void)bSweep;
+    SetWorldRotation(Rotation);
+}
+
+void USceneComponent::SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation,
+                                                   const FVector& Scale)
+{
+    RelativeLocation = Location;
+    RelativeRotation = Rotation;
+    RelativeScale3D = Scale;
+    UpdateComponentToWorld();
+}
+
+void USceneComponent::UpdateComponentToWorld()
+{
+    ComponentToWorld =
+        AttachParent ? GetRelativeTransform() * AttachParent->ComponentToWorld : GetRelativeTransform();
+    OnUpdateTransform();
+    for (USceneComponent* Child : AttachChildren)
+    {
+        Child->UpdateComponentToWorld();
+    }
+}

@@ -1,0 +1,400 @@
+#include "World/World.h"
+
+#include "Framework/Controller.h"
+#include "Framework/Pawn.h"
+#include "World/PrimitiveComponent.h"
+
+KAZ_IMPLEMENT_CLASS(UWorld)
+
+namespace
+{
+// The ignore rule of a world query: the bodies of the listed actors.
+FCollisionIgnore MakeIgnore(const TArray<const AActor*>& IgnoredActors)
+{
+    FCollisionIgnore Ignore;
+    if (!IgnoredActors.IsEmpty())
+    {
+        Ignore.Predicate = [&IgnoredActors](const void* UserData)
+        {
+            const auto* Component = static_cast<const UPrimitiveComponent*>(UserData);
+            return IgnoredActors.Contains(Component->GetOwner());
+        };
+    }
+    return Ignore;
+}
+
+// Placement tests see only bodies that block.
+FCollisionIgnore MakePlacementIgnore(const AActor* TestActor)
+{
+    FCollisionIgnore Ignore;
+    Ignore.Predicate = [TestActor](const void* UserData)
+    {
+        const auto* Component = static_cast<const UPrimitiveComponent*>(UserData);
+        return Component->GetOwner() == TestActor || !Component->BlocksPlacement();
+    };
+    return Ignore;
+}
+
+FHitResult ToHitResult(const FCollisionHit& Hit, const FVector& Start, const FVector& End)
+{
+    FHitResult Result;
+    Result.bBlockingHit = Hit.bBlockingHit;
+    Result.Location = Hit.Location;
+    Result.ImpactPoint = Hit.Location;
+    Result.Normal = Hit.ImpactNormal;
+    Result.ImpactNormal = Hit.ImpactNormal;
+    Result.Distance = Hit.Distance;
+    Result.Time = Hit.Time;
+    Result.TraceStart = Start;
+    Result.TraceEnd = End;
+    if (auto* Component = static_cast<UPrimitiveComponent*>(Hit.UserData))
+    {
+        Result.Component = Component;
+        Result.Actor = Component->GetOwner();
+    }
+    return Result;
+}
+
+// The shape a placement test fits: the actor's root primitive's, under the root's scale.
+const UPrimitiveComponent* GetRootPrimitive(const AActor* Actor)
+{
+    return Actor ? Cast<UPrimitiveComponent>(Actor->GetRootComponent()) : nullptr;
+}
+} // namespace
+
+UWorld::UWorld() : CollisionScene(std::make_unique<FCollisionScene>()) {}
+
+UWorld::~UWorld()
+{
+    // Actors go before the collision scene their components' bodies live in.
+    for (const std::unique_ptr<AActor>& Actor : Actors)
+    {
+        Actor->MarkPendingKill();
+    }
+    std::vector<std::unique_ptr<AActor>> Doomed;
+    Doomed.swap(Actors);
+    Doomed.clear();
+}
+
+void UWorld::BeginPlay()
+{
+    if (bBegunPlay)
+    {
+        return;
+    }
+    bBegunPlay = true;
+    // Actors spawned by a begin-play begin at their own spawn.
+    const size_t Count = Actors.size();
+    for (size_t Index = 0; Index < Count; ++Index)
+    {
+        Actors[Index]->DispatchBeginPlay();
+    }
+}
+
+void UWorld::AdvanceTime(float InDeltaSeconds)
+{
+    DeltaSeconds = InDeltaSeconds;
+    TimeSeconds += InDeltaSeconds;
+    RealTimeSeconds += InDeltaSeconds;
+}
+
+void UWorld::TickActors()
+{
+    // Actors spawned during the pass tick from the next frame on.
+    const size_t Count = Actors.size();
+    for (size_t Index = 0; Index < Count; ++Index)
+    {
+        AActor* Actor = Actors[Index].get();
+        if (!Actor->IsPendingKill() && Actor->HasActorBegunPlay() && Actor->IsActorTickEnabled())
+        {
+            Actor->Tick(DeltaSeconds);
+        }
+    }
+    UpdateOverlaps();
+}
+
+void UWorld::UpdateOverlaps()
+{
+    TArray<FCollisionOverlapPair> Current;
+    CollisionScene->GetOverlappingPairs(Current);
+
+    // Both lists are ordered by (A, B): walk them together to find the pairs that are new this frame.
+    TArray<FCollisionOverlapPair> Began;
+    size_t Old = 0;
+    for (const FCollisionOverlapPair& Pair : Current)
+    {
+        const auto Key = [](const FCollisionOverlapPair& P) { return std::make_pair(P.A, P.B); };
+        while (Old < PreviousOverlaps.size() && Key(PreviousOverlaps[Old]) < Key(Pair))
+        {
+            ++Old;
+        }
+        if (Old >= PreviousOverlaps.size() || Key(PreviousOverlaps[Old]) != Key(Pair))
+        {
+            Began.Add(Pair);
+        }
+    }
+    PreviousOverlaps = Current;
+
+    // A handler may destroy components: a body still in the scene with the same user data is alive.
+    const auto Alive = [this](FCollisionBodyId Body, void* UserData)
+    {
+        const FCollisionBodySettings* Settings = CollisionScene->FindBody(Body);
+        return Settings && Settings->UserData == UserData ? static_cast<UPrimitiveComponent*>(UserData)
+                                                          : nullptr;
+    };
+    for (const FCollisionOverlapPair& Pair : Began)
+    {
+        UPrimitiveComponent* A = Alive(Pair.A, Pair.UserDataA);
+        UPrimitiveComponent* B = Alive(Pair.B, Pair.UserDataB);
+        if (!A || !B || A->GetOwner() == B->GetOwner() || A->GetCollisionResponse() == ECR_Ignore ||
+            B->GetCollisionResponse() == ECR_Ignore)
+        {
+            continue;
+        }
+        A->OnComponentBeginOverlap.Broadcast(B->GetOwner(), B, 0, false, FHitResult());
+        A = Alive(Pair.A, Pair.UserDataA);
+        B = Alive(Pair.B, Pair.UserDataB);
+        if (A && B)
+        {
+            B->OnComponentBeginOverlap.Broadcast(A->GetOwner(), A, 0, false, FHitResult());
+        }
+    }
+}
+
+void UWorld::RunTimers()
+{
+    TimerManager.Tick(TimeSeconds);
+}
+
+void UWorld::Tick(float InDeltaSeconds)
+{
+    AdvanceTime(InDeltaSeconds);
+    TickActors();
+    RunTimers();
+}
+
+void UWorld::FlushDestroyedActors()
+{
+    std::erase_if(Pawns, [](const TWeakObjectPtr<APawn>& Pawn) { return Pawn.IsStale(); });
+    std::erase_if(Controllers,
+                  [](const TWeakObjectPtr<AController>& Controller) { return Controller.IsStale(); });
+    if (NumDestroyedActors == 0)
+    {
+        return;
+    }
+    std::vector<std::unique_ptr<AActor>> Doomed;
+    std::vector<std::unique_ptr<AActor>> Kept;
+    Kept.reserve(Actors.size());
+    for (std::unique_ptr<AActor>& Actor : Actors)
+    {
+        (Actor->IsPendingKill() ? Doomed : Kept).push_back(std::move(Actor));
+    }
+    Actors.swap(Kept);
+    NumDestroyedActors = 0;
+    Doomed.clear();
+}
+
+FName UWorld::MakeUniqueActorName(const UClass& Class)
+{
+    const FString Base = Class.GetNameWithoutPrefix();
+    const int32 Number = ActorNameCounters[Base]++;
+    return FName(FString::Printf("%s_%i", Base, Number));
+}
+
+bool UWorld::IsPlaceBlocked(const AActor& DefaultActor, const FVector& Location,
+                            const FRotator& Rotation) const
+{
+    return EncroachingBlockingGeometry(&DefaultActor, Location, Rotation);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
+                           const FActorSpawnParameters& Parameters)
+{
+    if (!Class || Class->IsAbstract() || !Class->IsChildOf(AActor::StaticClass()))
+    {
+        return nullptr;
+    }
+    if (!Parameters.bNoCollisionFail)
+    {
+        const AActor* Default = Class->GetDefaultObject<AActor>();
+        if (Default && Default->bCollideWhenPlacing)
+        {
+            const USceneComponent* DefaultRoot = Default->GetRootComponent();
+            const FVector TestLocation =
+                Location ? *Location
+                         : (DefaultRoot ? DefaultRoot->GetRelativeLocation() : FVector::ZeroVector);
+            const FRotator TestRotation =
+                Rotation ? *Rotation
+                         : (DefaultRoot ? DefaultRoot->GetRelativeRotation() : FRotator::ZeroRotator);
+            if (IsPlaceBlocked(*Default, TestLocation, TestRotation))
+            {
+                return nullptr;
+            }
+        }
+    }
+
+    AActor* Actor = static_cast<AActor*>(Class->CreateInstance());
+    Actors.emplace_back(Actor);
+    Actor->SetFName(Parameters.Name.IsNone() ? MakeUniqueActorName(*Class) : Parameters.Name);
+    Actor->SetOuter(this);
+    Actor->SetWorld(this);
+    Actor->SetOwner(Parameters.Owner);
+    if (USceneComponent* Root = Actor->GetRootComponent())
+    {
+        Root->SetWorldLocationAndRotation(Location ? *Location : Root->GetComponentLocation(),
+                                          Rotation ? Rotation->Quaternion() : Root->GetComponentQuat());
+    }
+    Actor->RegisterAllComponents();
+    Actor->PostActorCreated();
+    DispatchActorHandlers(SpawnedHandlers, *Actor);
+    if (bBegunPlay && !Parameters.bDeferBeginPlay)
+    {
+        Actor->DispatchBeginPlay();
+    }
+    return Actor;
+}
+
+bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel)
+{
+    (void)bNetForce;
+    (void)bShouldModifyLevel;
+    if (!Actor || Actor->GetWorld() != this)
+    {
+        return false;
+    }
+    if (Actor->IsActorBeingDestroyed())
+    {
+        return true;
+    }
+    Actor->MarkBeingDestroyed();
+    Actor->Destroyed();
+    DispatchActorHandlers(DestroyedHandlers, *Actor);
+    TimerManager.ClearAllTimersForObject(Actor);
+    Actor->UnregisterAllComponents();
+    for (const std::unique_ptr<UActorComponent>& Component : Actor->GetOwnedComponents())
+    {
+        Component->MarkPendingKill();
+    }
+    Actor->MarkPendingKill();
+    ++NumDestroyedActors;
+    return true;
+}
+
+int32 UWorld::GetNumActors() const
+{
+    return static_cast<int32>(Actors.size()) - NumDestroyedActors;
+}
+
+void UWorld::AddPawn(APawn* Pawn)
+{
+    Pawns.Add(TWeakObjectPtr<APawn>(Pawn));
+}
+
+void UWorld::AddController(AController* Controller)
+{
+    Controllers.Add(TWeakObjectPtr<AController>(Controller));
+}
+
+bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                         const FCollisionObjectQueryParams& ObjectQueryParams,
+                                         const FCollisionQueryParams& Params) const
+{
+    FCollisionHit Hit;
+    const bool bHit =
+        CollisionScene->LineTraceSingle(Hit, Start, End, ObjectQueryParams, MakeIgnore(Params.IgnoredActors));
+    OutHit = bHit ? ToHitResult(Hit, Start, End) : FHitResult();
+    OutHit.TraceStart = Start;
+    OutHit.TraceEnd = End;
+    return bHit;
+}
+
+bool UWorld::LineTraceMultiByObjectType(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
+                                        const FCollisionObjectQueryParams& ObjectQueryParams,
+                                        const FCollisionQueryParams& Params) const
+{
+    TArray<FCollisionHit> Hits;
+    CollisionScene->LineTraceMulti(Hits, Start, End, ObjectQueryParams, MakeIgnore(Params.IgnoredActors));
+    OutHits.Reset();
+    for (const FCollisionHit& Hit : Hits)
+    {
+        OutHits.Add(ToHitResult(Hit, Start, End));
+    }
+    return !OutHits.IsEmpty();
+}
+
+bool UWorld::SweepMultiByObjectType(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
+                                    const FQuat& Rotation,
+                                    const FCollisionObjectQueryParams& ObjectQueryParams,
+                                    const FCollisionShape& Shape, const FCollisionQueryParams& Params) const
+{
+    (void)Rotation;
+    if (!Shape.IsNearlyZero())
+    {
+        OutHits.Reset();
+        return false;
+    }
+    return LineTraceMultiByObjectType(OutHits, Start, End, ObjectQueryParams, Params);
+}
+
+bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
+                                         const FRotator& TestRotation) const
+{
+    const UPrimitiveComponent* Root = GetRootPrimitive(TestActor);
+    if (!Root || Root->GetCollisionShape().IsLine() || !Root->IsQueryCollisionEnabled())
+    {
+        return false;
+    }
+    const FCollisionShape Shape = Root->GetCollisionShape().GetScaled(Root->GetRelativeScale3D());
+    return CollisionScene->OverlapAnyTest(
+        Shape, TestLocation, TestRotation.Quaternion(),
+        FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects), MakePlacementIgnore(TestActor));
+}
+
+bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation,
+                              const FRotator& TestRotation) const
+{
+    const UPrimitiveComponent* Root = GetRootPrimitive(TestActor);
+    if (!Root || Root->GetCollisionShape().IsLine() || !Root->IsQueryCollisionEnabled())
+    {
+        return true;
+    }
+    const FCollisionShape Shape = Root->GetCollisionShape().GetScaled(Root->GetRelativeScale3D());
+    FVector Found;
+    if (!CollisionScene->FindFreeSpot(Shape, TestLocation, TestRotation.Quaternion(),
+                                      FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects),
+                                      MakePlacementIgnore(TestActor), Found))
+    {
+        return false;
+    }
+    TestLocation = Found;
+    return true;
+}
+
+int32 UWorld::AddOnActorSpawnedHandler(FActorHandler Handler)
+{
+    SpawnedHandlers.Add({NextHandlerId, std::move(Handler)});
+    return NextHandlerId++;
+}
+
+int32 UWorld::AddOnActorDestroyedHandler(FActorHandler Handler)
+{
+    DestroyedHandlers.Add({NextHandlerId, std::move(Handler)});
+    return NextHandlerId++;
+}
+
+void UWorld::RemoveActorHandler(int32 Handle)
+{
+    const auto Matches = [Handle](const std::pair<int32, FActorHandler>& Entry)
+    { return Entry.first == Handle; };
+    std::erase_if(SpawnedHandlers, Matches);
+    std::erase_if(DestroyedHandlers, Matches);
+}
+
+void UWorld::DispatchActorHandlers(const TArray<std::pair<int32, FActorHandler>>& Handlers, AActor& Actor)
+{
+    const TArray<std::pair<int32, FActorHandler>> Current = Handlers;
+    for (const auto& Entry : Current)
+    {
+        Entry.second(Actor);
+    }
+}

@@ -1,0 +1,194 @@
+#pragma once
+// UWorld: one machine's world. It owns its actors (kept in spawn order), its collision scene, its
+// timers and its clock, and answers the game's queries: actors, pawns and controllers in its order,
+// line traces, placement tests.
+//
+// A frame, as the runtime drives it: AdvanceTime, then TickActors (actors whose tick is on, in spawn
+// order, then the begin-overlap events of the frame), then RunTimers, and at the very end
+// FlushDestroyedActors, which frees the actors destroyed during the frame. Tick does the first three.
+
+#include "Core/Array.h"
+#include "Object/Object.h"
+#include "World/Actor.h"
+#include "World/ActorSpawnParameters.h"
+#include "World/Collision/CollisionOverlapPair.h"
+#include "World/Collision/CollisionScene.h"
+#include "World/CollisionQueryParams.h"
+#include "World/EngineTypes.h"
+#include "World/HitResult.h"
+#include "World/TimerManager.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class AController;
+class APawn;
+
+// Walks a world's list of weak entries (pawns, controllers) in order; an entry may be stale.
+template <typename T> class TConstWeakListIterator
+{
+public:
+    explicit TConstWeakListIterator(const TArray<TWeakObjectPtr<T>>& InList) : List(&InList) {}
+    explicit operator bool() const { return Index < List->Num(); }
+    TConstWeakListIterator& operator++()
+    {
+        ++Index;
+        return *this;
+    }
+    const TWeakObjectPtr<T>& operator*() const { return (*List)[Index]; }
+    const TWeakObjectPtr<T>* operator->() const { return &(*List)[Index]; }
+
+private:
+    const TArray<TWeakObjectPtr<T>>* List;
+    int32 Index = 0;
+};
+
+using FConstPawnIterator = TConstWeakListIterator<APawn>;
+using FConstControllerIterator = TConstWeakListIterator<AController>;
+
+class UWorld : public UObject
+{
+    KAZ_DECLARE_CLASS(UWorld, UObject)
+
+public:
+    UWorld();
+    ~UWorld() override;
+
+    UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+    ENetMode GetNetMode() const { return NetMode; }
+    void SetNetMode(ENetMode Mode) { NetMode = Mode; }
+    // True for every net mode but client.
+    bool IsServer() const { return NetMode != NM_Client; }
+
+    // Time, in seconds since the world began: game time, real time (both advance by the frame's
+    // duration here) and the last frame's duration.
+    float GetTimeSeconds() const { return static_cast<float>(TimeSeconds); }
+    float GetRealTimeSeconds() const { return static_cast<float>(RealTimeSeconds); }
+    float GetDeltaSeconds() const { return DeltaSeconds; }
+    double GetTimeSecondsPrecise() const { return TimeSeconds; }
+
+    // Play: every actor spawned so far begins play; later spawns begin at spawn.
+    void BeginPlay();
+    bool HasBegunPlay() const { return bBegunPlay; }
+
+    // The frame.
+    void AdvanceTime(float InDeltaSeconds);
+    void TickActors();
+    void UpdateOverlaps();
+    void RunTimers();
+    void Tick(float InDeltaSeconds);
+    void FlushDestroyedActors();
+
+    // Spawning. Fails (null) for an empty, abstract or non-actor class, and, unless
+    // bNoCollisionFail, when the class's default object asks for a placement test (bCollideWhenPlacing)
+    // and its root shape would overlap blocking geometry at the spot. A null location or rotation keeps
+    // the root component's own.
+    AActor* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
+                       const FActorSpawnParameters& Parameters = FActorSpawnParameters());
+    template <typename T>
+    T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation,
+                  const FActorSpawnParameters& Parameters = FActorSpawnParameters())
+    {
+        return CastSpawned<T>(SpawnActor(Class, &Location, &Rotation, Parameters));
+    }
+    template <typename T>
+    T* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
+                  const FActorSpawnParameters& Parameters = FActorSpawnParameters())
+    {
+        return CastSpawned<T>(SpawnActor(Class, Location, Rotation, Parameters));
+    }
+    template <typename T> T* SpawnActor(const FActorSpawnParameters& Parameters = FActorSpawnParameters())
+    {
+        return CastSpawned<T>(SpawnActor(T::StaticClass(), nullptr, nullptr, Parameters));
+    }
+
+    // Takes the actor out of play at once (see AActor::Destroy). True when it is (or already was) gone.
+    bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
+
+    // Actors in spawn order, destroyed ones included until the frame ends (see TActorIterator).
+    const std::vector<std::unique_ptr<AActor>>& GetActorList() const { return Actors; }
+    int32 GetNumActors() const;
+
+    // Pawns and controllers in the order they were spawned; an entry reads empty (stale) once its actor
+    // is destroyed, until the frame ends.
+    FConstPawnIterator GetPawnIterator() const { return FConstPawnIterator(Pawns); }
+    const TArray<TWeakObjectPtr<APawn>>& GetPawnList() const { return Pawns; }
+    FConstControllerIterator GetControllerIterator() const { return FConstControllerIterator(Controllers); }
+    const TArray<TWeakObjectPtr<AController>>& GetControllerList() const { return Controllers; }
+    void AddPawn(APawn* Pawn);
+    void AddController(AController* Controller);
+
+    // Queries. Traces meet the query-enabled bodies of the object types, skipping ignored actors.
+    bool LineTraceSingleByObjectType(
+        FHitResult& OutHit, const FVector& Start, const FVector& End,
+        const FCollisionObjectQueryParams& ObjectQueryParams,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                         const FCollisionQueryParams& Params,
+                         const FCollisionObjectQueryParams& ObjectQueryParams) const
+    {
+        return LineTraceSingleByObjectType(OutHit, Start, End, ObjectQueryParams, Params);
+    }
+    // Every hit along the line, nearest first.
+    bool LineTraceMultiByObjectType(
+        TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
+        const FCollisionObjectQueryParams& ObjectQueryParams,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // A sweep of a zero-size shape is a line: every hit nearest first. Shapes with a size are not swept
+    // here; such a call answers no hit.
+    bool SweepMultiByObjectType(
+        TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rotation,
+        const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionShape& Shape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // Whether TestActor's root shape (its root primitive, scaled) at this place overlaps blocking
+    // geometry other than TestActor's own. An actor without a root shape encroaches on nothing.
+    bool EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
+                                     const FRotator& TestRotation) const;
+    // A free spot near TestLocation for TestActor's root shape; true and TestLocation moved there when
+    // one is found.
+    bool FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, const FRotator& TestRotation) const;
+
+    FCollisionScene& GetCollisionScene() { return *CollisionScene; }
+    const FCollisionScene& GetCollisionScene() const { return *CollisionScene; }
+    FTimerManager& GetTimerManager() { return TimerManager; }
+
+    // Notifications for the network layer: an actor has entered the world (before its begin-play), an
+    // actor is being destroyed (still readable). Handlers run in the order they were added.
+    using FActorHandler = std::function<void(AActor&)>;
+    int32 AddOnActorSpawnedHandler(FActorHandler Handler);
+    int32 AddOnActorDestroyedHandler(FActorHandler Handler);
+    void RemoveActorHandler(int32 Handle);
+
+private:
+    template <typename T> static T* CastSpawned(AActor* Actor);
+    bool IsPlaceBlocked(const AActor& DefaultActor, const FVector& Location, const FRotator& Rotation) const;
+    void DispatchActorHandlers(const TArray<std::pair<int32, FActorHandler>>& Handlers, AActor& Actor);
+    FName MakeUniqueActorName(const UClass& Class);
+
+    ENetMode NetMode = NM_Standalone;
+    double TimeSeconds = 0.0;
+    double RealTimeSeconds = 0.0;
+    float DeltaSeconds = 0.f;
+    bool bBegunPlay = false;
+
+    std::unique_ptr<FCollisionScene> CollisionScene;
+    FTimerManager TimerManager;
+    std::vector<std::unique_ptr<AActor>> Actors;
+    int32 NumDestroyedActors = 0;
+    TArray<TWeakObjectPtr<APawn>> Pawns;
+    TArray<TWeakObjectPtr<AController>> Controllers;
+    TArray<FCollisionOverlapPair> PreviousOverlaps;
+    std::map<FString, int32> ActorNameCounters;
+
+    TArray<std::pair<int32, FActorHandler>> SpawnedHandlers;
+    TArray<std::pair<int32, FActorHandler>> DestroyedHandlers;
+    int32 NextHandlerId = 1;
+};
+
+template <typename T> T* UWorld::CastSpawned(AActor* Actor)
+{
+    return Cast<T>(static_cast<UObject*>(Actor));
+}

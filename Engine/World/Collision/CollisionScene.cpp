@@ -493,14 +493,14 @@ const TArray<FVector>& FCollisionScene::GetFreeSpotDirections()
     {
         TArray<FVector> Result;
         // Axes first (one non-zero component), then edge diagonals (two), then corners (three); within
-        // each group in the order of the component signs below.
+        // a group X varies fastest, + before -: +X, -X, +Y, -Y, +Z, -Z, then (1, 1, 0), (-1, 1, 0), ...
         for (int32 NonZero = 1; NonZero <= 3; ++NonZero)
         {
-            for (float X : {0.f, 1.f, -1.f})
+            for (float Z : {0.f, 1.f, -1.f})
             {
                 for (float Y : {0.f, 1.f, -1.f})
                 {
-                    for (float Z : {0.f, 1.f, -1.f})
+                    for (float X : {0.f, 1.f, -1.f})
                     {
                         const int32 Count = (X != 0.f) + (Y != 0.f) + (Z != 0.f);
                         if (Count == NonZero)

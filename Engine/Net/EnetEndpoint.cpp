@@ -1,0 +1,349 @@
+#include "Net/EnetEndpoint.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace
+{
+// Data of the disconnect a peer sends when it closes on purpose; a timeout's event carries 0.
+constexpr enet_uint32 ClosedOnPurpose = 1;
+// Data of the disconnect a server sends to a request it turns away.
+constexpr enet_uint32 TurnedAway = 2;
+// Events taken in one Poll at most, so that a flood cannot hold a frame; the rest wait for the next.
+constexpr int32 MaxEventsPerPoll = 10000;
+
+bool InitializeEnet(FString* OutError)
+{
+    static std::once_flag Once;
+    static bool bReady = false;
+    std::call_once(Once, [] { bReady = enet_initialize() == 0; });
+    if (!bReady && OutError != nullptr)
+    {
+        *OutError = "ENet could not be initialised";
+    }
+    return bReady;
+}
+
+void PrepareHost(ENetHost* Host)
+{
+    Host->checksum = enet_crc32;
+    Host->maximumPacketSize = static_cast<size_t>(INetEndpoint::MaxMessageBytes);
+}
+
+FConnectionId IdOf(const ENetPeer* Peer)
+{
+    return static_cast<FConnectionId>(reinterpret_cast<uintptr_t>(Peer->data));
+}
+
+void BindId(ENetPeer* Peer, FConnectionId Id)
+{
+    Peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(Id));
+}
+} // namespace
+
+FEnetEndpoint::FEnetEndpoint(bool bInServer, _ENetHost* InHost, const FEnetSettings& InSettings)
+    : bServer(bInServer), Host(InHost), Settings(InSettings)
+{
+}
+
+std::unique_ptr<FEnetEndpoint> FEnetEndpoint::Listen(uint16 Port, const FEnetSettings& Settings,
+                                                     FString* OutError)
+{
+    if (!InitializeEnet(OutError))
+    {
+        return nullptr;
+    }
+    ENetAddress Address{};
+    Address.host = ENET_HOST_ANY;
+    Address.port = Port;
+    const size_t PeerCount = static_cast<size_t>(std::clamp(Settings.MaxConnections, 1, 4095));
+    ENetHost* Host = enet_host_create(&Address, PeerCount, MessageChannelCount, 0, 0);
+    if (Host == nullptr)
+    {
+        if (OutError != nullptr)
+        {
+            *OutError = FString::Printf("cannot listen on UDP port %i", static_cast<int32>(Port));
+        }
+        return nullptr;
+    }
+    PrepareHost(Host);
+    return std::unique_ptr<FEnetEndpoint>(new FEnetEndpoint(true, Host, Settings));
+}
+
+std::unique_ptr<FEnetEndpoint> FEnetEndpoint::Connect(const FString& HostName, uint16 Port,
+                                                      const FEnetSettings& Settings, FString* OutError)
+{
+    if (!InitializeEnet(OutError))
+    {
+        return nullptr;
+    }
+    const std::string Name = HostName.ToUtf8();
+    ENetAddress Address{};
+    Address.port = Port;
+    if (enet_address_set_host_ip(&Address, Name.c_str()) != 0 &&
+        enet_address_set_host(&Address, Name.c_str()) != 0)
+    {
+        if (OutError != nullptr)
+        {
+            *OutError = FString::Printf("unknown host %s", *HostName);
+        }
+        return nullptr;
+    }
+    ENetHost* Host = enet_host_create(nullptr, 1, MessageChannelCount, 0, 0);
+    if (Host == nullptr)
+    {
+        if (OutError != nullptr)
+        {
+            *OutError = "cannot open a UDP socket";
+        }
+        return nullptr;
+    }
+    PrepareHost(Host);
+    ENetPeer* Peer = enet_host_connect(Host, &Address, MessageChannelCount, Settings.ProtocolId);
+    if (Peer == nullptr)
+    {
+        enet_host_destroy(Host);
+        if (OutError != nullptr)
+        {
+            *OutError = "cannot start the connection";
+        }
+        return nullptr;
+    }
+    std::unique_ptr<FEnetEndpoint> Endpoint(new FEnetEndpoint(false, Host, Settings));
+    const FConnectionId Id = Endpoint->NextId++;
+    BindId(Peer, Id);
+    Endpoint->ApplyTimeout(Peer);
+    Endpoint->Peers[Id] = FPeer{Peer, false, {}};
+    return Endpoint;
+}
+
+FEnetEndpoint::~FEnetEndpoint()
+{
+    // What is queued leaves with this flush; the disconnects follow in a second one. Connections closed
+    // earlier and still sending their last messages are closed now too.
+    enet_host_flush(Host);
+    for (size_t Index = 0; Index < Host->peerCount; ++Index)
+    {
+        ENetPeer* Peer = &Host->peers[Index];
+        if (Peer->state != ENET_PEER_STATE_DISCONNECTED && Peer->state != ENET_PEER_STATE_ZOMBIE)
+        {
+            enet_peer_disconnect(Peer, ClosedOnPurpose);
+        }
+    }
+    enet_host_flush(Host);
+    enet_host_destroy(Host);
+}
+
+void FEnetEndpoint::ApplyTimeout(_ENetPeer* Peer) const
+{
+    const double Seconds = std::clamp(Settings.TimeoutSeconds, 0.05, 3600.0);
+    const enet_uint32 Milliseconds = static_cast<enet_uint32>(Seconds * 1000.0);
+    // ENet notices silence through its pings going unanswered: ping often enough that the drop comes close
+    // to the timeout after the last word heard.
+    enet_peer_ping_interval(Peer, std::clamp<enet_uint32>(Milliseconds / 4, 10, ENET_PEER_PING_INTERVAL));
+    enet_peer_timeout(Peer, 0, Milliseconds, Milliseconds);
+}
+
+bool FEnetEndpoint::Send(FConnectionId Connection, EMessageChannel Channel, std::span<const uint8> Bytes)
+{
+    FPeer* Known = FindOpen(Connection);
+    if (Known == nullptr || static_cast<int32>(Channel) >= MessageChannelCount ||
+        Bytes.size() > static_cast<size_t>(MaxMessageBytes))
+    {
+        return false;
+    }
+    const enet_uint32 Flags = Channel == EMessageChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* Packet = enet_packet_create(Bytes.data(), Bytes.size(), Flags);
+    if (Packet == nullptr)
+    {
+        return false;
+    }
+    if (enet_peer_send(Known->Peer, static_cast<enet_uint8>(Channel), Packet) != 0)
+    {
+        enet_packet_destroy(Packet);
+        return false;
+    }
+    for (FNetStats* Counted : {&Stats, &Known->Stats})
+    {
+        ++Counted->MessagesSent;
+        Counted->BytesSent += Bytes.size();
+    }
+    return true;
+}
+
+void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
+{
+    ENetEvent Event;
+    for (int32 Taken = 0; Taken < MaxEventsPerPoll && enet_host_service(Host, &Event, 0) > 0; ++Taken)
+    {
+        switch (Event.type)
+        {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (bServer)
+            {
+                if (Event.data != Settings.ProtocolId)
+                {
+                    Rejects.Add(ENetReject::ForeignProtocol);
+                    enet_peer_disconnect_now(Event.peer, TurnedAway);
+                    break;
+                }
+                const FConnectionId Id = NextId++;
+                BindId(Event.peer, Id);
+                ApplyTimeout(Event.peer);
+                Peers[Id] = FPeer{Event.peer, true, {}};
+                Events.push_back({ETransportEventType::Connected,
+                                  Id,
+                                  EMessageChannel::Reliable,
+                                  EDisconnectReason::None,
+                                  {}});
+            }
+            else if (const auto Found = Peers.find(IdOf(Event.peer)); Found != Peers.end())
+            {
+                Found->second.bOpen = true;
+                Events.push_back({ETransportEventType::Connected,
+                                  Found->first,
+                                  EMessageChannel::Reliable,
+                                  EDisconnectReason::None,
+                                  {}});
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+        {
+            FPeer* Known = FindOpen(IdOf(Event.peer));
+            const size_t Length = Event.packet->dataLength;
+            if (Known == nullptr)
+            {
+                // A message for a connection closed here: nobody wants it.
+            }
+            else if (Event.channelID >= MessageChannelCount)
+            {
+                Rejects.Add(ENetReject::UnknownChannel);
+            }
+            else if (Length > static_cast<size_t>(MaxMessageBytes))
+            {
+                Rejects.Add(ENetReject::OversizedMessage);
+            }
+            else
+            {
+                for (FNetStats* Counted : {&Stats, &Known->Stats})
+                {
+                    ++Counted->MessagesReceived;
+                    Counted->BytesReceived += Length;
+                }
+                const uint8* Data = Event.packet->data;
+                Events.push_back({ETransportEventType::Message, IdOf(Event.peer),
+                                  static_cast<EMessageChannel>(Event.channelID), EDisconnectReason::None,
+                                  TArray<uint8>(Data, Data + Length)});
+            }
+            enet_packet_destroy(Event.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+        {
+            const auto Found = Peers.find(IdOf(Event.peer));
+            if (Found == Peers.end())
+            {
+                break; // closed here before, or turned away
+            }
+            EDisconnectReason Reason = EDisconnectReason::TimedOut;
+            if (!Found->second.bOpen || Event.data == TurnedAway)
+            {
+                Reason = EDisconnectReason::ConnectFailed;
+            }
+            else if (Event.data == ClosedOnPurpose)
+            {
+                Reason = EDisconnectReason::Closed;
+            }
+            Events.push_back(
+                {ETransportEventType::Disconnected, Found->first, EMessageChannel::Reliable, Reason, {}});
+            ClosedStats[Found->first] = Found->second.Stats;
+            BindId(Event.peer, InvalidConnectionId);
+            Peers.erase(Found);
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+    }
+}
+
+void FEnetEndpoint::Flush(double /*Now*/)
+{
+    enet_host_flush(Host);
+}
+
+void FEnetEndpoint::Disconnect(FConnectionId Connection)
+{
+    const auto Found = Peers.find(Connection);
+    if (Found == Peers.end())
+    {
+        return;
+    }
+    // Later: what was queued on it goes first.
+    BindId(Found->second.Peer, InvalidConnectionId);
+    enet_peer_disconnect_later(Found->second.Peer, ClosedOnPurpose);
+    ClosedStats[Found->first] = Found->second.Stats;
+    Peers.erase(Found);
+}
+
+FEnetEndpoint::FPeer* FEnetEndpoint::FindOpen(FConnectionId Connection)
+{
+    const auto Found = Peers.find(Connection);
+    return Found != Peers.end() && Found->second.bOpen ? &Found->second : nullptr;
+}
+
+const FEnetEndpoint::FPeer* FEnetEndpoint::FindOpen(FConnectionId Connection) const
+{
+    return const_cast<FEnetEndpoint*>(this)->FindOpen(Connection);
+}
+
+TArray<FConnectionId> FEnetEndpoint::GetConnections() const
+{
+    TArray<FConnectionId> Open;
+    for (const auto& [Id, Known] : Peers)
+    {
+        if (Known.bOpen)
+        {
+            Open.push_back(Id);
+        }
+    }
+    return Open;
+}
+
+bool FEnetEndpoint::IsConnected(FConnectionId Connection) const
+{
+    return FindOpen(Connection) != nullptr;
+}
+
+FString FEnetEndpoint::GetRemoteAddress(FConnectionId Connection) const
+{
+    const FPeer* Known = FindOpen(Connection);
+    if (Known == nullptr)
+    {
+        return FString();
+    }
+    char Text[64] = {};
+    if (enet_address_get_host_ip(&Known->Peer->address, Text, sizeof(Text)) != 0)
+    {
+        return FString();
+    }
+    return FString::Printf("%s:%i", Text, static_cast<int32>(Known->Peer->address.port));
+}
+
+FNetStats FEnetEndpoint::GetConnectionStats(FConnectionId Connection) const
+{
+    if (const auto Found = Peers.find(Connection); Found != Peers.end())
+    {
+        return Found->second.Stats;
+    }
+    const auto Closed = ClosedStats.find(Connection);
+    return Closed != ClosedStats.end() ? Closed->second : FNetStats();
+}
+
+uint16 FEnetEndpoint::GetLocalPort() const
+{
+    return Host->address.port;
+}

@@ -30,8 +30,12 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> Parts)
 void Receive_Into(Packet& Into, const std::vector<uint8_t>& Bytes, int32_t Reserved)
 {
     uint8* Buffer = Into.reserve_for_receive(Reserved);
-    std::memcpy(Buffer, Bytes.data(), std::min<size_t>(Bytes.size(), static_cast<size_t>(Reserved)));
-    Into.set_received(static_cast<int32>(std::min<size_t>(Bytes.size(), static_cast<size_t>(Reserved))));
+    const size_t Received = std::min<size_t>(Bytes.size(), static_cast<size_t>(Reserved));
+    if (Received > 0)
+    {
+        std::memcpy(Buffer, Bytes.data(), Received);
+    }
+    Into.set_received(static_cast<int32>(Received));
 }
 
 std::vector<uint8_t> Message_Bytes(const Packet& Message)

@@ -1,0 +1,242 @@
+#include "Framework/Controller.h"
+#include "Framework/PlayerStart.h"
+#include "Support/WorldTestActors.h"
+#include "World/ActorIterator.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A class whose default object asks for a placement test.
+class APlacementTestedActor : public ATestSphereActor
+{
+    KAZ_DECLARE_CLASS(APlacementTestedActor, ATestSphereActor)
+
+public:
+    APlacementTestedActor()
+    {
+        bCollideWhenPlacing = true;
+        Sphere->SetSphereRadius(50.f);
+    }
+};
+
+// Writes its begin-play and ticks to the test's log.
+class ALifeActor : public AActor
+{
+    KAZ_DECLARE_CLASS(ALifeActor, AActor)
+
+public:
+    ALifeActor() { PrimaryActorTick.bCanEverTick = true; }
+    void BeginPlay() override
+    {
+        Super::BeginPlay();
+        Log->Add(GetName() + ":begin");
+        if (bSpawnOnBeginPlay)
+        {
+            GetWorld()->SpawnActor<ALifeActor>(FActorSpawnParameters{.Name = GetName() + "-child"});
+        }
+    }
+    void Tick(float DeltaSeconds) override
+    {
+        Super::Tick(DeltaSeconds);
+        Log->Add(GetName() + ":tick");
+        if (bSpawnOnTick)
+        {
+            bSpawnOnTick = false;
+            GetWorld()->SpawnActor<ALifeActor>(FActorSpawnParameters{.Name = GetName() + "-late"});
+        }
+        if (VictimOnTick)
+        {
+            VictimOnTick->Destroy();
+        }
+    }
+    static inline TArray<FString>* Log = nullptr;
+    bool bSpawnOnBeginPlay = false;
+    bool bSpawnOnTick = false;
+    AActor* VictimOnTick = nullptr;
+};
+
+class SpawnTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ALifeActor::Log = &Log; }
+    void TearDown() override { ALifeActor::Log = nullptr; }
+
+    ALifeActor* SpawnLife(const char* Name)
+    {
+        return World.SpawnActor<ALifeActor>(FActorSpawnParameters{.Name = Name});
+    }
+
+    TArray<FString> Log;
+    UWorld World;
+};
+} // namespace
+
+KAZ_IMPLEMENT_CLASS(APlacementTestedActor)
+KAZ_IMPLEMENT_CLASS(ALifeActor)
+
+TEST(SpawnPlacementTest, RefusesABlockedSpotOnlyWhenTheClassAsksAndTheCallerAllows)
+{
+    struct FCase
+    {
+        const char* Name;
+        UClass* Class;
+        std::optional<ECollisionResponse> Blocker;
+        bool bNoCollisionFail;
+        bool bSpawns;
+    };
+    const FCase Cases[] = {
+        {"placement test, free spot", APlacementTestedActor::StaticClass(), std::nullopt, false, true},
+        {"placement test, blocked spot", APlacementTestedActor::StaticClass(), ECR_Block, false, false},
+        {"placement test, blocked, never fail", APlacementTestedActor::StaticClass(), ECR_Block, true, true},
+        {"placement test, overlap-only body there", APlacementTestedActor::StaticClass(), ECR_Overlap, false,
+         true},
+        {"no placement test, blocked spot", ATestSphereActor::StaticClass(), ECR_Block, false, true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        UWorld World;
+        if (Case.Blocker)
+        {
+            SpawnTestBox(World, FVector(1000.f, 0.f, 0.f), FVector(100.f))
+                ->Box->SetCollisionResponseToAllChannels(*Case.Blocker);
+        }
+        FActorSpawnParameters Parameters;
+        Parameters.bNoCollisionFail = Case.bNoCollisionFail;
+        const FVector Location(1120.f, 0.f, 0.f);
+        AActor* Spawned = World.SpawnActor(Case.Class, &Location, nullptr, Parameters);
+        EXPECT_EQ(Spawned != nullptr, Case.bSpawns) << Case.Name;
+        if (Spawned)
+        {
+            EXPECT_EQ(Spawned->GetActorLocation(), Location) << Case.Name;
+        }
+    }
+}
+
+TEST_F(SpawnTest, UnusableClassesGiveNothing)
+{
+    EXPECT_EQ(World.SpawnActor(nullptr), nullptr);
+    EXPECT_EQ(World.SpawnActor(UObject::StaticClass()), nullptr);
+    EXPECT_EQ(World.SpawnActor(USphereComponent::StaticClass()), nullptr);
+    EXPECT_EQ(World.GetNumActors(), 0);
+}
+
+TEST_F(SpawnTest, SpawnSetsPlaceOwnerRoleAndUniqueNames)
+{
+    AActor* Owner = World.SpawnActor<AActor>();
+    FActorSpawnParameters Parameters;
+    Parameters.Owner = Owner;
+    auto* A = World.SpawnActor<ATestSphereActor>(ATestSphereActor::StaticClass(), FVector(1.f, 2.f, 3.f),
+                                                 FRotator(0.f, 90.f, 0.f), Parameters);
+    auto* B = World.SpawnActor<ATestSphereActor>(ATestSphereActor::StaticClass());
+    ASSERT_TRUE(A && B);
+    EXPECT_EQ(A->GetActorLocation(), FVector(1.f, 2.f, 3.f));
+    EXPECT_TRUE(A->GetActorForwardVector().Equals(FVector(0.f, 1.f, 0.f)));
+    EXPECT_EQ(A->GetOwner(), Owner);
+    EXPECT_EQ(A->Role, ROLE_Authority);
+    EXPECT_EQ(A->GetWorld(), &World);
+    EXPECT_EQ(A->GetName(), FString("TestSphereActor_0"));
+    EXPECT_EQ(B->GetName(), FString("TestSphereActor_1"));
+    EXPECT_EQ(B->GetActorLocation(), FVector::ZeroVector);
+
+    // A destroyed owner reads as none.
+    Owner->Destroy();
+    EXPECT_EQ(A->GetOwner(), nullptr);
+}
+
+TEST_F(SpawnTest, BeginPlayRunsOnceAtWorldStartOrAtSpawn)
+{
+    SpawnLife("a")->bSpawnOnBeginPlay = true;
+    SpawnLife("b");
+    EXPECT_TRUE(Log.IsEmpty());
+    World.BeginPlay();
+    SpawnLife("c");
+    World.BeginPlay();
+    EXPECT_EQ(Log, (TArray<FString>{"a:begin", "a-child:begin", "b:begin", "c:begin"}));
+
+    // Deferred: the caller sets it up, then starts it.
+    ALifeActor* Deferred =
+        World.SpawnActor<ALifeActor>(FActorSpawnParameters{.Name = "d", .bDeferBeginPlay = true});
+    EXPECT_FALSE(Deferred->HasActorBegunPlay());
+    Deferred->DispatchBeginPlay();
+    Deferred->DispatchBeginPlay();
+    EXPECT_EQ(Log.Last(), FString("d:begin"));
+    EXPECT_EQ(Log.Num(), 5);
+}
+
+TEST_F(SpawnTest, TicksRunInSpawnOrderForActorsWhoseTickIsOn)
+{
+    ALifeActor* A = SpawnLife("a");
+    ALifeActor* Off = SpawnLife("off");
+    ALifeActor* B = SpawnLife("b");
+    ALifeActor* Victim = SpawnLife("victim");
+    World.BeginPlay();
+    Log.Reset();
+    Off->SetActorTickEnabled(false);
+    A->bSpawnOnTick = true;
+    B->VictimOnTick = Victim;
+
+    World.Tick(0.5f);
+    // Spawned during the pass: ticks from the next frame. Destroyed during it: never again.
+    EXPECT_EQ(Log, (TArray<FString>{"a:tick", "a-late:begin", "b:tick"}));
+    Log.Reset();
+    B->VictimOnTick = nullptr;
+    World.FlushDestroyedActors();
+    World.Tick(0.5f);
+    EXPECT_EQ(Log, (TArray<FString>{"a:tick", "b:tick", "a-late:tick"}));
+    EXPECT_FLOAT_EQ(World.GetTimeSeconds(), 1.f);
+    EXPECT_FLOAT_EQ(World.GetRealTimeSeconds(), 1.f);
+    EXPECT_FLOAT_EQ(World.GetDeltaSeconds(), 0.5f);
+}
+
+TEST_F(SpawnTest, IterationSkipsDestroyedActorsAndPawnListFlagsStaleEntriesUntilTheFrameEnds)
+{
+    ATestPawn* First = SpawnTestPawn(World, FVector::ZeroVector, 1);
+    ATestPawn* Second = SpawnTestPawn(World, FVector(500.f, 0.f, 0.f), 2);
+    AController* Controller = World.SpawnActor<AController>();
+    World.SpawnActor<APlayerStart>();
+
+    First->Destroy();
+    Controller->Destroy();
+
+    TArray<AActor*> Pawns;
+    for (APawn* Pawn : TActorRange<APawn>(&World))
+    {
+        Pawns.Add(Pawn);
+    }
+    EXPECT_EQ(Pawns, (TArray<AActor*>{Second}));
+    EXPECT_EQ(TActorRange<APlayerStart>(&World).begin() != TActorRange<APlayerStart>(&World).end(), true);
+
+    TArray<bool> Stale;
+    for (FConstPawnIterator It = World.GetPawnIterator(); It; ++It)
+    {
+        Stale.Add(It->IsStale());
+    }
+    EXPECT_EQ(Stale, (TArray<bool>{true, false}));
+    ASSERT_EQ(World.GetControllerList().Num(), 1);
+    EXPECT_TRUE(World.GetControllerList()[0].IsStale());
+
+    World.FlushDestroyedActors();
+    ASSERT_EQ(World.GetPawnList().Num(), 1);
+    EXPECT_EQ(World.GetPawnList()[0].Get(), Second);
+    EXPECT_TRUE(World.GetControllerList().IsEmpty());
+}
+
+TEST_F(SpawnTest, SpawnAndDestroyAreAnnounced)
+{
+    TArray<FString> Events;
+    const int32 Spawned = World.AddOnActorSpawnedHandler(
+        [&Events](AActor& Actor) {
+            Events.Add("spawned " + Actor.GetName() + (Actor.HasActorBegunPlay() ? " playing" : " waiting"));
+        });
+    World.AddOnActorDestroyedHandler(
+        [&Events](AActor& Actor)
+        { Events.Add("destroyed " + Actor.GetName() + (Actor.IsPendingKill() ? " gone" : " readable")); });
+    World.BeginPlay();
+    ALifeActor* Actor = SpawnLife("x");
+    Actor->Destroy();
+    Actor->Destroy();
+    World.RemoveActorHandler(Spawned);
+    SpawnLife("y");
+    EXPECT_EQ(Events, (TArray<FString>{"spawned x waiting", "destroyed x readable"}));
+}

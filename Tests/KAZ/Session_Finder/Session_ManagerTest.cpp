@@ -175,7 +175,14 @@ TEST_F(Session_Manager_Beacon_Group, OwnMatchIsListedUpdatedAndGoneAfterTheStop)
     EXPECT_EQ(Listed.Max_players, 8);
 
     ASSERT_TRUE(USession_Manager::Update_Advertiser(5));
-    ASSERT_TRUE(Wait_Until([] { return Entry_From("127.0.0.1")->Players_count == 5; }, 5s));
+    ASSERT_TRUE(Wait_Until(
+        []
+        {
+            const auto Entry = Entry_From("127.0.0.1");
+            return Entry && Entry->Players_count == 5;
+        },
+        5s));
+    ASSERT_TRUE(Entry_From("127.0.0.1").has_value());
     Listed = *Entry_From("127.0.0.1");
     EXPECT_EQ(Listed.Name, FString("Lobby ??"));
     EXPECT_EQ(Listed.Max_players, 8);
@@ -212,7 +219,7 @@ TEST_F(Session_Manager_Beacon_Group, OneEntryPerLoopbackSender)
     EXPECT_EQ(USession_Manager::Get_Servers_Count(), 3);
     for (const char* Sender : Senders)
     {
-        EXPECT_EQ(Entry_From(Sender)->Name, FString(std::string("host ") + Sender));
+        EXPECT_EQ(Entry_From(Sender).value_or(Server_Info{}).Name, FString(std::string("host ") + Sender));
     }
 }
 

@@ -59,29 +59,3 @@ std::unique_ptr<btCollisionShape> FBulletShapeFactory::MakeShape(const FCollisio
     }
     return std::make_unique<btSphereShape>(btScalar(0));
 }
-
-bool FBulletShapeFactory::ContainsLocalPoint(const FCollisionShape& ScaledShape, const FVector& LocalPoint)
-{
-    if (ScaledShape.IsNearlyZero())
-    {
-        return false;
-    }
-    switch (ScaledShape.ShapeType)
-    {
-    case ECollisionShape::Box:
-        return std::fabs(LocalPoint.X) < ScaledShape.HalfExtent.X &&
-               std::fabs(LocalPoint.Y) < ScaledShape.HalfExtent.Y &&
-               std::fabs(LocalPoint.Z) < ScaledShape.HalfExtent.Z;
-    case ECollisionShape::Sphere:
-        return LocalPoint.SizeSquared() < FMath::Square(ScaledShape.Radius);
-    case ECollisionShape::Capsule:
-    {
-        const float HalfSegment = ScaledShape.HalfHeight - ScaledShape.Radius;
-        const FVector OnAxis(0.f, 0.f, FMath::Clamp(LocalPoint.Z, -HalfSegment, HalfSegment));
-        return (LocalPoint - OnAxis).SizeSquared() < FMath::Square(ScaledShape.Radius);
-    }
-    case ECollisionShape::Line:
-        break;
-    }
-    return false;
-}

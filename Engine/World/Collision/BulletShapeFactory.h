@@ -31,7 +31,4 @@ struct FBulletShapeFactory
     {
         return btTransform(btQuaternion(Rotation.X, Rotation.Y, Rotation.Z, Rotation.W), ToBullet(Location));
     }
-
-    // Whether Point (in the shape's local frame) lies strictly inside the scaled shape.
-    static bool ContainsLocalPoint(const FCollisionShape& ScaledShape, const FVector& LocalPoint);
 };

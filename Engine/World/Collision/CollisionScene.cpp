@@ -1,6 +1,7 @@
 #include "World/Collision/CollisionScene.h"
 
 #include "World/Collision/BulletShapeFactory.h"
+#include "World/Collision/RayShapeIntersection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,114 +127,69 @@ struct FCollisionScene::FImpl
         return true;
     }
 
-    // The hit of a ray that starts inside a body: at the start, against the ray.
-    static FCollisionHit StartInsideHit(const FBody& Body, const FVector& Start, const FVector& Direction)
-    {
-        FCollisionHit Hit;
-        Hit.bBlockingHit = true;
-        Hit.Location = Start;
-        Hit.ImpactNormal = -Direction;
-        Hit.Distance = 0.f;
-        Hit.Time = 0.f;
-        Hit.Body = Body.Id;
-        Hit.UserData = Body.Settings.UserData;
-        return Hit;
-    }
-
-    static bool Contains(const FBody& Body, const FVector& Point)
-    {
-        const FTransform& Transform = Body.Settings.Transform;
-        const FVector Local = Transform.Rotation.UnrotateVector(Point - Transform.Translation);
-        return FBulletShapeFactory::ContainsLocalPoint(Body.ScaledShape, Local);
-    }
-
-    // The bodies seen by the query that hold Point strictly inside, in id order. Bullet's ray test does
-    // not report a body the ray starts in; the game treats bodies as solid, so they are found here.
-    TArray<const FBody*> BodiesContaining(const FVector& Point,
-                                          const FCollisionObjectQueryParams& ObjectTypes,
-                                          const FCollisionIgnore& Ignore) const
-    {
-        struct FCallback final : btBroadphaseAabbCallback
-        {
-            const FVector* Point = nullptr;
-            const FCollisionObjectQueryParams* ObjectTypes = nullptr;
-            const FCollisionIgnore* Ignore = nullptr;
-            TArray<const FBody*> Found;
-
-            bool process(const btBroadphaseProxy* Proxy) override
-            {
-                const FBody& Body = BodyOf(Proxy);
-                if (IsSeenBy(Body, *ObjectTypes, *Ignore) && Contains(Body, *Point))
-                {
-                    Found.Add(&Body);
-                }
-                return true;
-            }
-        } Callback;
-        Callback.Point = &Point;
-        Callback.ObjectTypes = &ObjectTypes;
-        Callback.Ignore = &Ignore;
-        const btVector3 Corner = FBulletShapeFactory::ToBullet(Point);
-        Broadphase.aabbTest(Corner, Corner, Callback);
-        std::sort(Callback.Found.begin(), Callback.Found.end(),
-                  [](const FBody* A, const FBody* B) { return A->Id < B->Id; });
-        return Callback.Found;
-    }
-
-    // Every hit of the ray on a body the query sees (entry points, one per body), unsorted.
-    struct FRayCallback final : btCollisionWorld::RayResultCallback
+    // Gathers, for each body whose bounds the ray crosses and that the query sees, where the ray first
+    // meets it (exactly, see FRayShapeIntersection): every hit, or only the nearest.
+    struct FRayCallback final : btBroadphaseRayCallback
     {
         const FCollisionObjectQueryParams* ObjectTypes = nullptr;
         const FCollisionIgnore* Ignore = nullptr;
         FVector Start;
-        FVector Ray;
-        // Only the nearest hit is kept (a single trace); otherwise all of them.
+        FVector Direction;
+        double Length = 0.0;
         bool bNearestOnly = false;
         TArray<FCollisionHit> Hits;
 
-        bool needsCollision(btBroadphaseProxy* Proxy) const override
+        FRayCallback(const FVector& InStart, const FVector& InDirection, double InLength)
+            : Start(InStart), Direction(InDirection), Length(InLength)
         {
-            return IsSeenBy(BodyOf(Proxy), *ObjectTypes, *Ignore);
+            // What Bullet's tree walk needs to test bounds against the ray.
+            for (int32 Axis = 0; Axis < 3; ++Axis)
+            {
+                const btScalar Component = FBulletShapeFactory::ToBullet(Direction)[Axis];
+                m_rayDirectionInverse[Axis] =
+                    Component == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / Component;
+                m_signs[Axis] = m_rayDirectionInverse[Axis] < btScalar(0);
+            }
+            m_lambda_max = static_cast<btScalar>(Length);
         }
 
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
+        bool process(const btBroadphaseProxy* Proxy) override
         {
-            const FBody& Body = BodyOf(Result.m_collisionObject);
-            const float Time = static_cast<float>(Result.m_hitFraction);
-            btVector3 Normal = Result.m_hitNormalLocal;
-            if (!bNormalInWorldSpace)
+            const FBody& Body = BodyOf(Proxy);
+            FRayShapeHit ShapeHit;
+            if (!IsSeenBy(Body, *ObjectTypes, *Ignore) ||
+                !FRayShapeIntersection::Intersect(Start, Direction, Length, Body.ScaledShape,
+                                                  Body.Settings.Transform.Rotation,
+                                                  Body.Settings.Transform.Translation, ShapeHit))
             {
-                Normal = Result.m_collisionObject->getWorldTransform().getBasis() * Normal;
+                return true;
             }
             FCollisionHit Hit;
             Hit.bBlockingHit = true;
-            Hit.Location = Start + Ray * Time;
-            Hit.ImpactNormal = FBulletShapeFactory::FromBullet(Normal).GetSafeNormal();
-            Hit.Distance = Ray.Size() * Time;
-            Hit.Time = Time;
+            Hit.Location = Start + Direction * static_cast<float>(ShapeHit.Distance);
+            Hit.ImpactNormal = ShapeHit.Normal;
+            Hit.Distance = static_cast<float>(ShapeHit.Distance);
+            Hit.Time = static_cast<float>(ShapeHit.Distance / Length);
             Hit.Body = Body.Id;
             Hit.UserData = Body.Settings.UserData;
-            m_collisionObject = Result.m_collisionObject;
             if (!bNearestOnly)
             {
                 Hits.Add(Hit);
-                return m_closestHitFraction;
             }
-            if (Hits.IsEmpty() || IsNearer(Hit, Hits[0]))
+            else if (Hits.IsEmpty() || IsNearer(Hit, Hits[0]))
             {
                 Hits.SetNum(1);
                 Hits[0] = Hit;
+                // Bodies whose bounds start beyond the nearest hit cannot beat it.
+                m_lambda_max = std::nextafter(static_cast<btScalar>(ShapeHit.Distance), BT_LARGE_FLOAT);
             }
-            // Bullet then skips bodies whose hit is not strictly nearer; one just above the nearest time
-            // lets an equally near body through, so that a tie goes to the lower id.
-            m_closestHitFraction = std::nextafter(static_cast<btScalar>(Hits[0].Time), btScalar(2));
-            return m_closestHitFraction;
+            return true;
         }
     };
 
     static bool IsNearer(const FCollisionHit& A, const FCollisionHit& B)
     {
-        return A.Time != B.Time ? A.Time < B.Time : A.Body < B.Body;
+        return A.Distance != B.Distance ? A.Distance < B.Distance : A.Body < B.Body;
     }
 
     // The hits of a trace, sorted nearest first; none for a bad or zero-length ray.
@@ -251,39 +207,17 @@ struct FCollisionScene::FImpl
         {
             return {};
         }
-        const FVector Direction = Ray.GetSafeNormal();
-
-        TArray<FCollisionHit> Hits;
-        const TArray<const FBody*> Containing = BodiesContaining(Start, ObjectTypes, Ignore);
-        for (const FBody* Body : Containing)
-        {
-            Hits.Add(StartInsideHit(*Body, Start, Direction));
-        }
-        if (bNearestOnly && !Hits.IsEmpty())
-        {
-            Hits.SetNum(1);
-            return Hits;
-        }
-
-        FRayCallback Callback;
+        const double Length =
+            std::sqrt(static_cast<double>(Ray.X) * Ray.X + static_cast<double>(Ray.Y) * Ray.Y +
+                      static_cast<double>(Ray.Z) * Ray.Z);
+        FRayCallback Callback(Start, Ray * static_cast<float>(1.0 / Length), Length);
         Callback.ObjectTypes = &ObjectTypes;
         Callback.Ignore = &Ignore;
-        Callback.Start = Start;
-        Callback.Ray = Ray;
         Callback.bNearestOnly = bNearestOnly;
-        World.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End), Callback);
-        for (const FCollisionHit& Hit : Callback.Hits)
-        {
-            const bool bAlreadyInside =
-                std::any_of(Containing.begin(), Containing.end(),
-                            [&Hit](const FBody* Body) { return Body->Id == Hit.Body; });
-            if (!bAlreadyInside)
-            {
-                Hits.Add(Hit);
-            }
-        }
-        std::sort(Hits.begin(), Hits.end(), IsNearer);
-        return Hits;
+        Broadphase.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End),
+                           Callback);
+        std::sort(Callback.Hits.begin(), Callback.Hits.end(), IsNearer);
+        return std::move(Callback.Hits);
     }
 
     bool OverlapsAny(const FCollisionShape& Shape, const FVector& Location, const FQuat& Rotation,

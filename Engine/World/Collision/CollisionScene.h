@@ -1,6 +1,8 @@
 #pragma once
 // FCollisionScene: the bodies of one world and the queries the game makes on them, on a Bullet collision
-// world (no dynamics: bodies move only when told to).
+// world (no dynamics: bodies move only when told to). Bullet's broadphase finds the bodies near a query;
+// shape overlaps and overlap pairs are Bullet's contact tests; a trace meets each body it finds at the
+// point computed exactly for its sphere, box or capsule.
 //
 // The scene knows nothing of actors: each body carries an opaque user pointer that hits and overlap
 // pairs hand back and that ignore lists match. Results never depend on pointer values or on hash order:
@@ -83,6 +85,7 @@ public:
 
     // The pairs of bodies that are query-enabled, generate overlaps and overlap each other now, ordered
     // by (A, B) ids. Computed afresh on each call: callers ask once per frame and compare with the last.
+    // The call is also when Bullet tidies its bounds tree, which keeps traces fast in a running world.
     void GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPairs);
 
 private:

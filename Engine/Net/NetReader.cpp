@@ -1,7 +1,5 @@
 #include "Net/NetReader.h"
 
-#include <bit>
-
 void FNetReader::Fail(ENetReject Reason)
 {
     if (Error)
@@ -53,31 +51,6 @@ bool FNetReader::Read(bool& Value)
     }
     Value = Raw[0] == 1;
     return true;
-}
-
-bool FNetReader::Read(uint32& Value)
-{
-    const uint8* Raw = Take(4);
-    Value = Raw != nullptr ? static_cast<uint32>(Raw[0]) | static_cast<uint32>(Raw[1]) << 8 |
-                                 static_cast<uint32>(Raw[2]) << 16 | static_cast<uint32>(Raw[3]) << 24
-                           : 0;
-    return IsOk();
-}
-
-bool FNetReader::Read(int32& Value)
-{
-    uint32 Bits = 0;
-    Read(Bits);
-    Value = static_cast<int32>(Bits);
-    return IsOk();
-}
-
-bool FNetReader::Read(float& Value)
-{
-    uint32 Bits = 0;
-    Read(Bits);
-    Value = std::bit_cast<float>(Bits);
-    return IsOk();
 }
 
 bool FNetReader::Read(FString& Value)

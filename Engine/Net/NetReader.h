@@ -14,6 +14,7 @@
 #include "Net/NetObjectId.h"
 #include "Net/NetRejectCounters.h"
 
+#include <bit>
 #include <optional>
 #include <span>
 
@@ -32,9 +33,33 @@ public:
 
     bool Read(uint8& Value);
     bool Read(bool& Value);
-    bool Read(int32& Value);
-    bool Read(uint32& Value);
-    bool Read(float& Value);
+    bool Read(uint32& Value)
+    {
+        if (Error || Bytes.size() - Position < 4)
+        {
+            Value = 0;
+            return Take(4) != nullptr; // fails the reader, unless it already had
+        }
+        const uint8* Raw = Bytes.data() + Position;
+        Position += 4;
+        Value = static_cast<uint32>(Raw[0]) | static_cast<uint32>(Raw[1]) << 8 |
+                static_cast<uint32>(Raw[2]) << 16 | static_cast<uint32>(Raw[3]) << 24;
+        return true;
+    }
+    bool Read(int32& Value)
+    {
+        uint32 Bits = 0;
+        const bool bOk = Read(Bits);
+        Value = static_cast<int32>(Bits);
+        return bOk;
+    }
+    bool Read(float& Value)
+    {
+        uint32 Bits = 0;
+        const bool bOk = Read(Bits);
+        Value = std::bit_cast<float>(Bits);
+        return bOk;
+    }
     bool Read(FString& Value);
     bool Read(FName& Value);
     bool Read(FVector& Value);

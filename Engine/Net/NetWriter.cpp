@@ -2,27 +2,22 @@
 
 #include <bit>
 
-void FNetWriter::Write(uint32 Value)
+uint8* FNetWriter::Grow(size_t Count)
 {
-    Bytes.push_back(static_cast<uint8>(Value));
-    Bytes.push_back(static_cast<uint8>(Value >> 8));
-    Bytes.push_back(static_cast<uint8>(Value >> 16));
-    Bytes.push_back(static_cast<uint8>(Value >> 24));
-}
-
-void FNetWriter::Write(float Value)
-{
-    Write(std::bit_cast<uint32>(Value));
+    const size_t Start = Bytes.size();
+    Bytes.resize(Start + Count);
+    return Bytes.data() + Start;
 }
 
 void FNetWriter::Write(const FString& Value)
 {
     const std::u16string& Units = Value.GetUnits();
     Write(static_cast<int32>(Units.size()));
+    uint8* Out = Grow(2 * Units.size());
     for (const TCHAR Unit : Units)
     {
-        Bytes.push_back(static_cast<uint8>(Unit));
-        Bytes.push_back(static_cast<uint8>(Unit >> 8));
+        *Out++ = static_cast<uint8>(Unit);
+        *Out++ = static_cast<uint8>(Unit >> 8);
     }
 }
 

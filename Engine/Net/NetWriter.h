@@ -18,6 +18,7 @@
 #include "Core/Vector2D.h"
 #include "Net/NetObjectId.h"
 
+#include <bit>
 #include <span>
 
 class FNetWriter
@@ -29,8 +30,13 @@ public:
     void Write(uint8 Value) { Bytes.push_back(Value); }
     void Write(bool Value) { Bytes.push_back(Value ? 1 : 0); }
     void Write(int32 Value) { Write(static_cast<uint32>(Value)); }
-    void Write(uint32 Value);
-    void Write(float Value);
+    void Write(uint32 Value)
+    {
+        const uint8 Raw[4] = {static_cast<uint8>(Value), static_cast<uint8>(Value >> 8),
+                              static_cast<uint8>(Value >> 16), static_cast<uint8>(Value >> 24)};
+        Bytes.insert(Bytes.end(), Raw, Raw + 4);
+    }
+    void Write(float Value) { Write(std::bit_cast<uint32>(Value)); }
     void Write(const FString& Value);
     // Without this a literal would convert to bool, not to FString.
     void Write(const char* Utf8) { Write(FString(Utf8)); }
@@ -53,5 +59,8 @@ public:
     void Reset() { Bytes.clear(); }
 
 private:
+    // Count more bytes at the end, to be filled in.
+    uint8* Grow(size_t Count);
+
     TArray<uint8> Bytes;
 };

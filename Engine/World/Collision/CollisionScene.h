@@ -47,7 +47,8 @@ public:
     bool SetBodyGeneratesOverlaps(FCollisionBodyId Body, bool bGenerateOverlaps);
     bool SetBodyUserData(FCollisionBodyId Body, void* UserData);
 
-    // The body's settings as last accepted; null when there is no such body.
+    // The body's settings as last accepted (rotation normalised); null when there is no such body. The
+    // pointer holds until the body is removed.
     const FCollisionBodySettings* FindBody(FCollisionBodyId Body) const;
     int32 GetNumBodies() const;
 

@@ -113,6 +113,16 @@ const FShapeHitCase ShapeHitCases[] = {
      {2000, 0, 0},
      850.f,
      {-1, 0, 0}},
+    // Squashed below its widened radius, a capsule stays a sphere of that radius.
+    {"capsule squashed into a sphere",
+     FCollisionShape::MakeCapsule(50.f, 150.f),
+     {1000, 0, 0},
+     {},
+     {2, 2, 0.25f},
+     {1000, 0, 1000},
+     {1000, 0, 0},
+     900.f,
+     {0, 0, 1}},
     // Solid bodies: a ray that starts inside stops at once, its normal against the ray.
     {"start inside a sphere",
      FCollisionShape::MakeSphere(100.f),
@@ -184,12 +194,50 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CollisionShapeHitTest, ::testing::ValuesIn(Shap
                              return Name;
                          });
 
-TEST_F(FCollisionSceneTest, RayStartingOutsideTheOtherWayTurnedBoxMissesIt)
+TEST_F(FCollisionSceneTest, RaysThroughABodysBoundsButBesideItsShapeMissIt)
 {
-    // Guards the rotation convention shared with Bullet: turned by -45 degrees the box lies along (1, -1).
-    Add(FCollisionShape::MakeBox({200, 10, 10}), {0, 0, 0}, ECC_WorldStatic, nullptr, {0, -45, 0});
-    FCollisionHit Hit;
-    EXPECT_FALSE(Scene.LineTraceSingle(Hit, {100, 100, 0}, {100, 100, 1000}, All()));
+    struct FMissCase
+    {
+        const char* Name;
+        FCollisionShape Shape;
+        FRotator Rotation;
+        FVector Start;
+        FVector End;
+    };
+    // Each body sits at the origin; each ray crosses its bounding box but not the shape.
+    const FMissCase Cases[] = {
+        {"past a sphere's bounds corner",
+         FCollisionShape::MakeSphere(100.f),
+         {},
+         {-500, 80, 80},
+         {500, 80, 80}},
+        {"past a capsule's cap",
+         FCollisionShape::MakeCapsule(50.f, 150.f),
+         {},
+         {-500, 40, 140},
+         {500, 40, 140}},
+        // Also guards the rotation convention: turned by -45 degrees the box lies along (1, -1, 0), so a
+        // point on (1, 1, 0) is outside it.
+        {"beside a turned box",
+         FCollisionShape::MakeBox({200, 10, 10}),
+         {0, -45, 0},
+         {100, 100, -500},
+         {100, 100, 500}},
+        {"stopping short of a box", FCollisionShape::MakeBox({50, 50, 50}), {}, {-500, 0, 0}, {-51, 0, 0}},
+        {"a point shape", FCollisionShape(), {}, {-500, 0, 0}, {500, 0, 0}},
+    };
+    for (const FMissCase& Case : Cases)
+    {
+        FCollisionScene Alone;
+        FCollisionBodySettings Settings;
+        Settings.Shape = Case.Shape;
+        Settings.Transform = FTransform(Case.Rotation, FVector::ZeroVector);
+        ASSERT_TRUE(Alone.AddBody(Settings).IsValid()) << Case.Name;
+        FCollisionHit Hit;
+        EXPECT_FALSE(Alone.LineTraceSingle(Hit, Case.Start, Case.End, All())) << Case.Name;
+        TArray<FCollisionHit> Hits;
+        EXPECT_FALSE(Alone.LineTraceMulti(Hits, Case.Start, Case.End, All())) << Case.Name;
+    }
 }
 
 namespace

@@ -65,6 +65,13 @@ private:
     std::map<FName, FScriptEventHandler> ScriptEventHandlers;
 };
 
+// Registers a class under an asset path when its library loads; made by KAZ_REGISTER_ASSET_PATH.
+// Defined with the asset path lookup (ClassFinder.cpp).
+struct FAssetPathRegistrar
+{
+    FAssetPathRegistrar(UClass* Class, const char* AssetPath);
+};
+
 // Forces a class to register when its library loads; made by KAZ_IMPLEMENT_CLASS.
 struct FClassRegistrar
 {

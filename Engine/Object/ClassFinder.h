@@ -23,12 +23,6 @@ FString StripAssetPathQuotes(const FString& AssetPath);
 // How many lookups of this path (after stripping its quotes) the process has made.
 int32 GetAssetPathLookupCount(const FString& AssetPath);
 
-// Registers a class under an asset path when its library loads; made by KAZ_REGISTER_ASSET_PATH.
-struct FAssetPathRegistrar
-{
-    FAssetPathRegistrar(UClass* Class, const char* AssetPath);
-};
-
 template <typename T> struct TClassFinder
 {
     explicit TClassFinder(const FString& AssetPath) : Class(FindClassByAssetPath(AssetPath)) {}

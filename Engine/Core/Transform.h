@@ -47,6 +47,11 @@ struct FTransform
     FTransform GetRelativeTransform(const FTransform& Parent) const;
 
     bool Equals(const FTransform& T, float Tolerance = KINDA_SMALL_NUMBER) const;
+    // Exactly the same components.
+    bool operator==(const FTransform& T) const
+    {
+        return Rotation == T.Rotation && Translation == T.Translation && Scale3D == T.Scale3D;
+    }
     FString ToString() const;
 };
 

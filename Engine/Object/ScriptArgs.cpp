@@ -19,6 +19,7 @@ FString FScriptValue::ToString() const
         FString operator()(const FName& Value) const { return Value.ToString(); }
         FString operator()(const FVector& Value) const { return Value.ToString(); }
         FString operator()(const FRotator& Value) const { return Value.ToString(); }
+        FString operator()(const FTransform& Value) const { return Value.ToString(); }
         FString operator()(const TWeakObjectPtr<UObject>& Value) const
         {
             return Value.IsValid() ? Value->GetName() : FString("None");

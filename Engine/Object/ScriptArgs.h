@@ -1,12 +1,13 @@
 #pragma once
 // FScriptArgs: the arguments of a script event (and, later, of a remote call), an ordered list of
 // (declared name, value). The values are the types that cross between native code and the game's
-// scripts: bool, int32, float, FString, FName, FVector, FRotator and object references (held weakly, so
+// scripts: bool, int32, float, FString, FName, FVector, FRotator, FTransform and object references (held weakly, so
 // a record never keeps an object alive and reads empty once it is destroyed).
 
 #include "Core/Array.h"
 #include "Core/Name.h"
 #include "Core/Rotator.h"
+#include "Core/Transform.h"
 #include "Object/WeakObjectPtr.h"
 
 #include <initializer_list>
@@ -16,7 +17,7 @@ class FScriptValue
 {
 public:
     using FStorage =
-        std::variant<bool, int32, float, FString, FName, FVector, FRotator, TWeakObjectPtr<UObject>>;
+        std::variant<bool, int32, float, FString, FName, FVector, FRotator, TWeakObjectPtr<UObject>, FTransform>;
 
     FScriptValue() : Storage(false) {}
     FScriptValue(bool Value) : Storage(Value) {}
@@ -27,6 +28,7 @@ public:
     FScriptValue(const FName& Value) : Storage(Value) {}
     FScriptValue(const FVector& Value) : Storage(Value) {}
     FScriptValue(const FRotator& Value) : Storage(Value) {}
+    FScriptValue(const FTransform& Value) : Storage(Value) {}
     FScriptValue(const UObject* Value) : Storage(TWeakObjectPtr<UObject>(const_cast<UObject*>(Value))) {}
     FScriptValue(const TWeakObjectPtr<UObject>& Value) : Storage(Value) {}
 

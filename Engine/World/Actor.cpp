@@ -33,6 +33,11 @@ void AActor::SetReplicates(bool bInReplicates)
     }
 }
 
+void AActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    (void)OutLifetimeProps;
+}
+
 void AActor::SetOwner(AActor* NewOwner)
 {
     Owner = NewOwner;

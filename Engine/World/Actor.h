@@ -6,6 +6,7 @@
 // Every move here is a teleport: nothing sweeps, whatever the caller asks.
 
 #include "Core/Transform.h"
+#include "Net/LifetimeProperty.h"
 #include "Object/Object.h"
 #include "World/ActorComponent.h"
 #include "World/EngineTypes.h"
@@ -35,6 +36,14 @@ public:
     ENetMode GetNetMode() const;
     bool HasAuthority() const { return Role == ROLE_Authority; }
     void SetReplicates(bool bInReplicates);
+    // Replicated only to the connection that owns it (a player controller).
+    bool bOnlyRelevantToOwner = false;
+    // Placed by the map: the server's and the clients' copies are matched by name. Set by the network
+    // layer when it binds the world.
+    bool bNetStartup = false;
+    // The replicated properties of the class: the base class's first (call Super), then its own, in
+    // order, each with DOREPLIFETIME.
+    virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const;
 
     // A spawn with the default options refuses a spot where this actor's root shape would overlap
     // blocking geometry when the class's default object sets this.

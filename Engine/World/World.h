@@ -25,6 +25,7 @@
 
 class AController;
 class APawn;
+class FNetDriver;
 
 // Walks a world's list of weak entries (pawns, controllers) in order; an entry may be stale.
 template <typename T> class TConstWeakListIterator
@@ -155,6 +156,10 @@ public:
     const FCollisionScene& GetCollisionScene() const { return *CollisionScene; }
     FTimerManager& GetTimerManager() { return TimerManager; }
 
+    // The network driver that replicates this world, if any (set by the driver when it binds the world).
+    FNetDriver* GetNetDriver() const { return NetDriver; }
+    void SetNetDriver(FNetDriver* InNetDriver) { NetDriver = InNetDriver; }
+
     // Notifications for the network layer: an actor has entered the world (before its begin-play), an
     // actor is being destroyed (still readable). Handlers run in the order they were added.
     using FActorHandler = std::function<void(AActor&)>;
@@ -169,6 +174,7 @@ private:
     FName MakeUniqueActorName(const UClass& Class);
 
     ENetMode NetMode = NM_Standalone;
+    FNetDriver* NetDriver = nullptr;
     double TimeSeconds = 0.0;
     double RealTimeSeconds = 0.0;
     float DeltaSeconds = 0.f;

@@ -1,0 +1,83 @@
+#pragma once
+// FNetConnection: the server's view of one client (on a client, its one connection to the server): where
+// it stands in joining, its URL options, its player controller, which replicated actors it has and what
+// it last received of each, and what is waiting to be sent on it.
+
+#include "Core/String.h"
+#include "Net/NetEndpoint.h"
+#include "Net/NetWriter.h"
+#include "Object/WeakObjectPtr.h"
+#include "World/EngineTypes.h"
+
+#include <memory>
+#include <vector>
+
+class AActor;
+
+enum class ENetConnectionState : uint8
+{
+    // The transport connection is open; nothing has been said yet.
+    Open,
+    // Server: the join request passed PreLogin and the map was named; waiting for the client's join.
+    // Client: the request was sent, or the map was named and is being loaded.
+    Welcomed,
+    // Logged in: the player's world is replicated over it.
+    Joined,
+    // Refused by the server; it closes once the refusal has gone out.
+    Refused,
+    Closed,
+};
+
+// "Open", "Welcomed", ...
+const char* GetConnectionStateName(ENetConnectionState State);
+
+class FNetConnection
+{
+public:
+    FNetConnection(FConnectionId InId, FString InRemoteAddress)
+        : Id(InId), RemoteAddress(std::move(InRemoteAddress))
+    {
+    }
+
+    FConnectionId GetId() const { return Id; }
+    const FString& GetRemoteAddress() const { return RemoteAddress; }
+    ENetConnectionState GetState() const { return State; }
+    bool IsJoined() const { return State == ENetConnectionState::Joined; }
+    // The URL options the client joined with ("?Name=Bob?Team=1"; as the client gave them).
+    const FString& GetOptions() const { return Options; }
+
+    // The player controller that Login made for this connection (null before, or after it is gone).
+    // Every actor whose owner chain reaches it belongs to this connection.
+    AActor* GetPlayerController() const { return PlayerController.Get(); }
+    void SetPlayerController(AActor* Controller) { PlayerController = Controller; }
+
+private:
+    friend class FNetDriver;
+
+    // What the connection last received of one actor.
+    struct FActorShadow
+    {
+        bool bOpen = false;
+        ENetRole SentRole = ROLE_None;
+        // Per property: the bytes last sent, and whether they still stand for the value (false when an
+        // object reference in them could not be resolved by the client yet).
+        std::vector<std::vector<uint8>> Values;
+        std::vector<bool> Resolved;
+    };
+
+    FConnectionId Id;
+    FString RemoteAddress;
+    ENetConnectionState State = ENetConnectionState::Open;
+    FString Options;
+    TWeakObjectPtr<AActor> PlayerController;
+    // Server: a join that waits for a world to be bound.
+    bool bJoinPending = false;
+    // Client: the map was named; the join was asked for.
+    bool bWelcomeReceived = false;
+    bool bJoinSent = false;
+    // Indexed by actor id.
+    std::vector<FActorShadow> Shadows;
+    // The messages being built for the next flush, per channel.
+    FNetWriter Pending[MessageChannelCount];
+    TArray<TArray<uint8>> Ready[MessageChannelCount];
+};

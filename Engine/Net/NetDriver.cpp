@@ -1,0 +1,1268 @@
+#include "Net/NetDriver.h"
+
+#include "Core/Log.h"
+#include "Net/NetProtocol.h"
+#include "Net/RepLayout.h"
+#include "World/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A message is closed and a new one begun once it holds this much, so that no message nears the
+// transport's limit.
+constexpr int32 MessageSoftLimit = 64 * 1024;
+// Owner chains longer than this are treated as cut (they can only be cycles).
+constexpr int32 MaxOwnerDepth = 32;
+
+// A place off the wire: NaN or infinite coordinates would poison the collision scene.
+bool IsFinite(const FVector& V)
+{
+    return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z);
+}
+
+bool IsClientRole(uint8 Role)
+{
+    return Role == ROLE_SimulatedProxy || Role == ROLE_AutonomousProxy;
+}
+} // namespace
+
+// One replicated actor on this machine.
+struct FNetDriver::FNetActor
+{
+    FNetObjectId Id;
+    TWeakObjectPtr<AActor> Actor;
+    const FRepLayout* Layout = nullptr;
+    // Server: the actor's properties as bytes, taken at most once per replication pass.
+    FRepSnapshot Snapshot;
+    uint64 SnapshotPass = 0;
+};
+
+// Records the ids that a property's bytes refer to, so that a reference the connection cannot resolve
+// yet is sent again once it can.
+class FNetDriver::FRecordingMap final : public INetObjectMap
+{
+public:
+    explicit FRecordingMap(const FNetDriver& InDriver) : Driver(InDriver) {}
+    FNetObjectId GetNetId(const UObject* Object) const override
+    {
+        const FNetObjectId Id = Driver.GetNetId(Object);
+        if (!Id.IsNone() && Referenced)
+        {
+            Referenced->push_back(Id.Value);
+        }
+        return Id;
+    }
+    UObject* FindObject(FNetObjectId Id) const override { return Driver.FindObject(Id); }
+
+    std::vector<uint32>* Referenced = nullptr;
+
+private:
+    const FNetDriver& Driver;
+};
+
+const char* GetConnectionStateName(ENetConnectionState State)
+{
+    switch (State)
+    {
+    case ENetConnectionState::Open:
+        return "Open";
+    case ENetConnectionState::Welcomed:
+        return "Welcomed";
+    case ENetConnectionState::Joined:
+        return "Joined";
+    case ENetConnectionState::Refused:
+        return "Refused";
+    case ENetConnectionState::Closed:
+        return "Closed";
+    }
+    return "Unknown";
+}
+
+std::unique_ptr<FNetDriver> FNetDriver::CreateServer(std::unique_ptr<INetEndpoint> Endpoint)
+{
+    return std::unique_ptr<FNetDriver>(new FNetDriver(true, std::move(Endpoint), FString()));
+}
+
+std::unique_ptr<FNetDriver> FNetDriver::CreateClient(std::unique_ptr<INetEndpoint> Endpoint, FString Options)
+{
+    return std::unique_ptr<FNetDriver>(new FNetDriver(false, std::move(Endpoint), std::move(Options)));
+}
+
+FNetDriver::FNetDriver(bool bInServer, std::unique_ptr<INetEndpoint> InEndpoint, FString InOptions)
+    : bServer(bInServer), Endpoint(std::move(InEndpoint)), ClientOptions(std::move(InOptions))
+{
+}
+
+FNetDriver::~FNetDriver()
+{
+    DetachWorld();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// World binding
+
+void FNetDriver::SetWorld(UWorld* NewWorld)
+{
+    DetachWorld();
+    if (!NewWorld)
+    {
+        return;
+    }
+    World = NewWorld;
+    NewWorld->SetNetDriver(this);
+    DestroyHandler = NewWorld->AddOnActorDestroyedHandler([this](AActor& Actor) { OnActorDestroyed(Actor); });
+    // What the map placed before play: matched by name between the server and its clients.
+    for (const std::unique_ptr<AActor>& Actor : NewWorld->GetActorList())
+    {
+        if (Actor->bReplicates && !Actor->IsPendingKill())
+        {
+            Actor->bNetStartup = true;
+            if (!bServer)
+            {
+                Actor->Role = ROLE_SimulatedProxy;
+                Actor->RemoteRole = ROLE_Authority;
+            }
+        }
+    }
+    if (bServer)
+    {
+        SpawnHandler = NewWorld->AddOnActorSpawnedHandler([this](AActor& Actor) { OnActorSpawned(Actor); });
+        for (const std::unique_ptr<AActor>& Actor : NewWorld->GetActorList())
+        {
+            OnActorSpawned(*Actor);
+        }
+        for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+        {
+            if (Connection->bJoinPending)
+            {
+                LogIn(*Connection);
+            }
+        }
+    }
+    else if (FNetConnection* Connection = Connections.empty() ? nullptr : Connections.front().get())
+    {
+        if (Connection->State == ENetConnectionState::Welcomed && Connection->bWelcomeReceived &&
+            !Connection->bJoinSent)
+        {
+            SendJoin(*Connection);
+        }
+    }
+}
+
+void FNetDriver::DetachWorld()
+{
+    if (UWorld* Old = World.Get())
+    {
+        Old->RemoveActorHandler(SpawnHandler);
+        Old->RemoveActorHandler(DestroyHandler);
+        if (Old->GetNetDriver() == this)
+        {
+            Old->SetNetDriver(nullptr);
+        }
+        if (bServer)
+        {
+            ++Epoch;
+        }
+    }
+    World.Reset();
+    SpawnHandler = 0;
+    DestroyHandler = 0;
+    Actors.clear();
+    IdsByActor.clear();
+    NextId = 1;
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        Connection->Shadows.clear();
+    }
+}
+
+void FNetDriver::ServerTravel(const FString& Url)
+{
+    if (!bServer)
+    {
+        return;
+    }
+    MapUrl = Url;
+    // Whatever the old world still had to say goes out before the travel, in one message of its epoch.
+    DetachWorld();
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        if (Connection->State != ENetConnectionState::Joined &&
+            Connection->State != ENetConnectionState::Welcomed)
+        {
+            continue;
+        }
+        CloseMessage(*Connection, EMessageChannel::Reliable);
+        CloseMessage(*Connection, EMessageChannel::Unreliable);
+        FNetWriter& Item = BeginItem(ENetItem::Travel);
+        Item.Write(Url);
+        Item.Write(static_cast<uint32>(Epoch));
+        EndItem(*Connection, EMessageChannel::Reliable, ENetItem::Travel);
+        CloseMessage(*Connection, EMessageChannel::Reliable);
+        Connection->State = ENetConnectionState::Welcomed;
+        Connection->bJoinPending = false;
+        Connection->PlayerController.Reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Frame
+
+void FNetDriver::ReceiveMessages(double Now)
+{
+    Events.clear();
+    Endpoint->Poll(Now, Events);
+    for (FTransportEvent& Event : Events)
+    {
+        switch (Event.Type)
+        {
+        case ETransportEventType::Connected:
+            if (!FindConnection(Event.Connection))
+            {
+                FNetConnection& Connection = AddConnection(Event.Connection);
+                if (!bServer)
+                {
+                    FNetWriter& Item = BeginItem(ENetItem::Hello);
+                    Item.Write(ClientOptions);
+                    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Hello);
+                    Connection.State = ENetConnectionState::Welcomed;
+                }
+            }
+            break;
+        case ETransportEventType::Disconnected:
+            RemoveConnection(Event.Connection, Event.Reason);
+            break;
+        case ETransportEventType::Message:
+            if (FNetConnection* Connection = FindConnection(Event.Connection))
+            {
+                HandleMessage(*Connection, Event.Channel, Event.Bytes);
+            }
+            break;
+        }
+    }
+}
+
+void FNetDriver::Replicate()
+{
+    UWorld* CurrentWorld = World.Get();
+    if (!bServer || !CurrentWorld)
+    {
+        return;
+    }
+    ++Pass;
+    // Actors that became replicated after their spawn.
+    for (const std::unique_ptr<AActor>& Actor : CurrentWorld->GetActorList())
+    {
+        if (Actor->bReplicates && !Actor->IsPendingKill() && !IdsByActor.contains(Actor.get()))
+        {
+            Register(*Actor);
+        }
+    }
+    for (const std::unique_ptr<FNetConnection>& ConnectionPointer : Connections)
+    {
+        FNetConnection& Connection = *ConnectionPointer;
+        if (!Connection.IsJoined())
+        {
+            continue;
+        }
+        // First every actor the connection gains or loses, then the properties: a reference to an actor
+        // created in the same pass then already resolves on the client.
+        TArray<FNetActor*> Opened;
+        for (auto& [Id, Entry] : Actors)
+        {
+            const AActor* Actor = Entry->Actor.Get();
+            if (!Actor)
+            {
+                continue;
+            }
+            const bool bRelevant = IsRelevant(*Actor, Connection);
+            FNetConnection::FActorShadow& Shadow = GetShadow(Connection, Entry->Id);
+            if (!Shadow.bOpen && bRelevant)
+            {
+                OpenActor(Connection, *Entry, false);
+            }
+            else if (Shadow.bOpen && !bRelevant)
+            {
+                CloseActor(Connection, Entry->Id);
+            }
+        }
+        for (auto& [Id, Entry] : Actors)
+        {
+            const AActor* Actor = Entry->Actor.Get();
+            if (!Actor || Entry->Id.Value >= Connection.Shadows.size() ||
+                !Connection.Shadows[Entry->Id.Value].bOpen)
+            {
+                continue;
+            }
+            FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry->Id.Value];
+            const ENetRole Role = RoleFor(*Actor, Connection);
+            if (Role != Shadow.SentRole)
+            {
+                FNetWriter& Item = BeginItem(ENetItem::Role);
+                Item.Write(Entry->Id);
+                Item.Write(static_cast<uint8>(Role));
+                EndItem(Connection, EMessageChannel::Reliable, ENetItem::Role);
+                Shadow.SentRole = Role;
+            }
+            SendProperties(Connection, *Entry, Shadow.Values.empty(), false);
+        }
+    }
+}
+
+void FNetDriver::Flush(double Now)
+{
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        for (int32 Channel = 0; Channel < MessageChannelCount; ++Channel)
+        {
+            CloseMessage(*Connection, static_cast<EMessageChannel>(Channel));
+            for (const TArray<uint8>& Message : Connection->Ready[Channel])
+            {
+                if (!Endpoint->Send(Connection->Id, static_cast<EMessageChannel>(Channel), Message))
+                {
+                    KAZ_LOG("FNetDriver::Flush the transport refused a message of %i bytes to %s",
+                            Message.Num(), Connection->RemoteAddress);
+                }
+            }
+            Connection->Ready[Channel].clear();
+        }
+    }
+    Endpoint->Flush(Now);
+    // A refused connection closes once its refusal is on its way.
+    for (size_t Index = 0; Index < Connections.size();)
+    {
+        if (Connections[Index]->State == ENetConnectionState::Refused)
+        {
+            Endpoint->Disconnect(Connections[Index]->Id);
+            Connections.erase(Connections.begin() + static_cast<std::ptrdiff_t>(Index));
+        }
+        else
+        {
+            ++Index;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Connections
+
+TArray<FNetConnection*> FNetDriver::GetConnections() const
+{
+    TArray<FNetConnection*> Result;
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        Result.Add(Connection.get());
+    }
+    return Result;
+}
+
+FNetConnection* FNetDriver::FindConnection(FConnectionId Id) const
+{
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        if (Connection->Id == Id)
+        {
+            return Connection.get();
+        }
+    }
+    return nullptr;
+}
+
+FNetConnection& FNetDriver::AddConnection(FConnectionId Id)
+{
+    Connections.push_back(std::make_unique<FNetConnection>(Id, Endpoint->GetRemoteAddress(Id)));
+    return *Connections.back();
+}
+
+bool FNetDriver::IsJoined() const
+{
+    return !bServer && !Connections.empty() && Connections.front()->IsJoined();
+}
+
+void FNetDriver::CloseConnection(FConnectionId Id)
+{
+    if (FindConnection(Id))
+    {
+        Endpoint->Disconnect(Id);
+        RemoveConnection(Id, EDisconnectReason::Closed);
+    }
+}
+
+void FNetDriver::RemoveConnection(FConnectionId Id, EDisconnectReason Reason)
+{
+    const auto Found = std::find_if(Connections.begin(), Connections.end(),
+                                    [Id](const std::unique_ptr<FNetConnection>& C) { return C->Id == Id; });
+    if (Found == Connections.end())
+    {
+        if (!bServer && Hooks.OnDisconnected)
+        {
+            // The connection never opened.
+            Hooks.OnDisconnected(Reason);
+        }
+        return;
+    }
+    FNetConnection& Connection = **Found;
+    if (bServer)
+    {
+        KAZ_LOG("FNetDriver::RemoveConnection %s left (%s)", Connection.RemoteAddress,
+                GetConnectionStateName(Connection.State));
+        if (Connection.State == ENetConnectionState::Joined && Hooks.Logout)
+        {
+            Hooks.Logout(Connection);
+        }
+        DestroyConnectionActors(Connection);
+    }
+    // Hooks may have changed the list: find the connection again.
+    const auto Again = std::find_if(Connections.begin(), Connections.end(),
+                                    [Id](const std::unique_ptr<FNetConnection>& C) { return C->Id == Id; });
+    std::unique_ptr<FNetConnection> Gone;
+    if (Again != Connections.end())
+    {
+        Gone = std::move(*Again);
+        Connections.erase(Again);
+        Gone->State = ENetConnectionState::Closed;
+    }
+    if (!bServer)
+    {
+        if (Hooks.OnDisconnected)
+        {
+            Hooks.OnDisconnected(Reason);
+        }
+    }
+}
+
+void FNetDriver::DestroyConnectionActors(FNetConnection& Connection)
+{
+    UWorld* CurrentWorld = World.Get();
+    AActor* Controller = Connection.GetPlayerController();
+    if (!CurrentWorld || !Controller)
+    {
+        return;
+    }
+    TArray<AActor*> Doomed;
+    for (const std::unique_ptr<AActor>& Actor : CurrentWorld->GetActorList())
+    {
+        if (!Actor->IsPendingKill() && Actor.get() != Controller && IsOwnedBy(*Actor, Connection))
+        {
+            Doomed.Add(Actor.get());
+        }
+    }
+    Doomed.Add(Controller);
+    Connection.PlayerController.Reset();
+    for (AActor* Actor : Doomed)
+    {
+        CurrentWorld->DestroyActor(Actor);
+    }
+}
+
+FNetConnection* FNetDriver::GetOwningConnection(const AActor* Actor) const
+{
+    if (!bServer || !Actor)
+    {
+        return nullptr;
+    }
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        if (Connection->GetPlayerController() && IsOwnedBy(*Actor, *Connection))
+        {
+            return Connection.get();
+        }
+    }
+    return nullptr;
+}
+
+bool FNetDriver::IsOwnedBy(const AActor& Actor, const FNetConnection& Connection) const
+{
+    const AActor* Controller = Connection.GetPlayerController();
+    if (!Controller)
+    {
+        return false;
+    }
+    const AActor* Link = &Actor;
+    for (int32 Depth = 0; Link && Depth < MaxOwnerDepth; ++Depth)
+    {
+        if (Link == Controller)
+        {
+            return true;
+        }
+        Link = Link->GetOwner();
+    }
+    return false;
+}
+
+bool FNetDriver::IsRelevant(const AActor& Actor, const FNetConnection& Connection) const
+{
+    return !Actor.bOnlyRelevantToOwner || IsOwnedBy(Actor, Connection);
+}
+
+ENetRole FNetDriver::RoleFor(const AActor& Actor, const FNetConnection& Connection) const
+{
+    const bool bOwnController = &Actor == Connection.GetPlayerController();
+    const bool bAutonomous = Actor.RemoteRole == ROLE_AutonomousProxy && IsOwnedBy(Actor, Connection);
+    return bOwnController || bAutonomous ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Ids
+
+FNetObjectId FNetDriver::GetNetId(const UObject* Object) const
+{
+    const auto Found = Object ? IdsByActor.find(Object) : IdsByActor.end();
+    return Found != IdsByActor.end() ? FNetObjectId(Found->second) : FNetObjectId::None;
+}
+
+UObject* FNetDriver::FindObject(FNetObjectId Id) const
+{
+    return FindActor(Id);
+}
+
+AActor* FNetDriver::FindActor(FNetObjectId Id) const
+{
+    const auto Found = Actors.find(Id.Value);
+    return Found != Actors.end() ? Found->second->Actor.Get() : nullptr;
+}
+
+const FRepLayout& FNetDriver::GetLayout(const AActor& Actor)
+{
+    std::unique_ptr<FRepLayout>& Layout = Layouts[Actor.GetClass()];
+    if (!Layout)
+    {
+        Layout = std::make_unique<FRepLayout>(FRepLayout::Build(Actor));
+    }
+    return *Layout;
+}
+
+FNetObjectId FNetDriver::Register(AActor& Actor)
+{
+    const FNetObjectId Id(NextId++);
+    Bind(Actor, Id);
+    return Id;
+}
+
+void FNetDriver::Bind(AActor& Actor, FNetObjectId Id)
+{
+    auto Entry = std::make_unique<FNetActor>();
+    Entry->Id = Id;
+    Entry->Actor = &Actor;
+    Entry->Layout = &GetLayout(Actor);
+    Actors[Id.Value] = std::move(Entry);
+    IdsByActor[&Actor] = Id.Value;
+}
+
+void FNetDriver::Unbind(FNetObjectId Id)
+{
+    const auto Found = Actors.find(Id.Value);
+    if (Found == Actors.end())
+    {
+        return;
+    }
+    // The actor may already be gone; its address is the key all the same.
+    std::erase_if(IdsByActor, [Id](const auto& Pair) { return Pair.second == Id.Value; });
+    Actors.erase(Found);
+}
+
+void FNetDriver::OnActorSpawned(AActor& Actor)
+{
+    if (Actor.bReplicates && !Actor.IsPendingKill() && !IdsByActor.contains(&Actor))
+    {
+        Register(Actor);
+    }
+}
+
+void FNetDriver::OnActorDestroyed(AActor& Actor)
+{
+    const auto Found = IdsByActor.find(&Actor);
+    if (Found == IdsByActor.end())
+    {
+        return;
+    }
+    const FNetObjectId Id(Found->second);
+    IdsByActor.erase(Found);
+    Actors.erase(Id.Value);
+    if (!bServer)
+    {
+        return;
+    }
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        if (Id.Value < Connection->Shadows.size() && Connection->Shadows[Id.Value].bOpen)
+        {
+            CloseActor(*Connection, Id);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Server: sending actors
+
+FNetConnection::FActorShadow& FNetDriver::GetShadow(FNetConnection& Connection, FNetObjectId Id)
+{
+    if (Id.Value >= Connection.Shadows.size())
+    {
+        Connection.Shadows.resize(std::max<size_t>(Id.Value + 1, Connection.Shadows.size() * 2));
+    }
+    return Connection.Shadows[Id.Value];
+}
+
+const FRepSnapshot& FNetDriver::TakeSnapshot(FNetActor& Entry, bool bFresh)
+{
+    if (bFresh || Entry.SnapshotPass != Pass || Entry.Snapshot.Offsets.empty())
+    {
+        FRecordingMap Map(*this);
+        Entry.Layout->TakeSnapshot(*Entry.Actor.Get(), Map, Map.Referenced, Entry.Snapshot);
+        Entry.SnapshotPass = bFresh ? 0 : Pass;
+    }
+    return Entry.Snapshot;
+}
+
+void FNetDriver::OpenActor(FNetConnection& Connection, FNetActor& Entry, bool bWithProperties)
+{
+    AActor* Actor = Entry.Actor.Get();
+    FNetConnection::FActorShadow& Shadow = GetShadow(Connection, Entry.Id);
+    Shadow = FNetConnection::FActorShadow();
+    Shadow.bOpen = true;
+    Shadow.SentRole = RoleFor(*Actor, Connection);
+
+    FNetWriter& Item = BeginItem(ENetItem::Spawn);
+    Item.Write(Entry.Id);
+    Item.Write(Actor->GetClass()->GetName());
+    Item.Write(Actor->bNetStartup);
+    Item.Write(Actor->GetFName());
+    Item.Write(Actor->GetActorLocation());
+    Item.Write(Actor->GetActorRotation());
+    Item.Write(static_cast<uint8>(Shadow.SentRole));
+    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Spawn);
+    if (bWithProperties)
+    {
+        SendProperties(Connection, Entry, true, true);
+    }
+}
+
+void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bool bInitial, bool bFresh)
+{
+    const FRepSnapshot& Snapshot = TakeSnapshot(Entry, bFresh);
+    FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
+    const int32 Count = Snapshot.Num();
+    if (Shadow.Values.size() != static_cast<size_t>(Count))
+    {
+        Shadow.Values.assign(static_cast<size_t>(Count), {});
+        Shadow.Resolved.assign(static_cast<size_t>(Count), false);
+    }
+
+    // The changed properties, by index; the movement slot (last) only when the actor replicates it.
+    TArray<int32> Changed;
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        const std::span<const uint8> Bytes = Snapshot.Get(Index);
+        if (Index == Count - 1 && Bytes.empty())
+        {
+            continue;
+        }
+        std::vector<uint8>& Last = Shadow.Values[static_cast<size_t>(Index)];
+        const bool bSame = Shadow.Resolved[static_cast<size_t>(Index)] && Last.size() == Bytes.size() &&
+                           std::equal(Bytes.begin(), Bytes.end(), Last.begin());
+        if (bInitial || !bSame)
+        {
+            Changed.Add(Index);
+        }
+    }
+    if (Changed.IsEmpty() && !bInitial)
+    {
+        return;
+    }
+
+    FNetWriter& Item = BeginItem(ENetItem::Properties);
+    Item.Write(Entry.Id);
+    Item.Write(bInitial);
+    Item.Write(static_cast<uint32>(Changed.Num()));
+    for (const int32 Index : Changed)
+    {
+        const std::span<const uint8> Bytes = Snapshot.Get(Index);
+        Item.Write(static_cast<uint32>(Index == Count - 1 ? MovementPropertyIndex : Index));
+        Item.WriteBytes(Bytes);
+        Shadow.Values[static_cast<size_t>(Index)].assign(Bytes.begin(), Bytes.end());
+        // A reference to an actor this connection does not have yet reads as none there: send it
+        // again once the actor is there.
+        bool bResolved = true;
+        for (const uint32 Referenced : Snapshot.Refs[static_cast<size_t>(Index)])
+        {
+            bResolved =
+                bResolved && Referenced < Connection.Shadows.size() && Connection.Shadows[Referenced].bOpen;
+        }
+        Shadow.Resolved[static_cast<size_t>(Index)] = bResolved;
+    }
+    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Properties);
+}
+
+void FNetDriver::CloseActor(FNetConnection& Connection, FNetObjectId Id)
+{
+    FNetWriter& Item = BeginItem(ENetItem::Destroy);
+    Item.Write(Id);
+    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Destroy);
+    Connection.Shadows[Id.Value] = FNetConnection::FActorShadow();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Remote calls: the network side of the dispatch point
+
+void FNetDriver::SendRemoteCall(AActor& Target, const FRemoteFunction& Function,
+                                const FRemoteCallPayload& Payload)
+{
+    const FNetObjectId Id = GetNetId(&Target);
+    if (Id.IsNone())
+    {
+        KAZ_LOG("FNetDriver::SendRemoteCall %s on %s not sent: the actor is not replicated",
+                Function.GetName().ToString(), Target.GetName());
+        return;
+    }
+    const EMessageChannel Channel =
+        Function.IsReliable() ? EMessageChannel::Reliable : EMessageChannel::Unreliable;
+    const auto Send = [&](FNetConnection& Connection)
+    {
+        FNetWriter& Item = BeginItem(ENetItem::Call);
+        Item.Write(Id);
+        Item.Write(Function.GetId());
+        Payload.Write(Item, this);
+        EndItem(Connection, Channel, ENetItem::Call);
+    };
+
+    if (!bServer)
+    {
+        if (!Connections.empty() && Connections.front()->IsJoined())
+        {
+            Send(*Connections.front());
+        }
+        return;
+    }
+    // A call for an actor the connection does not have yet creates it there first, so it never reaches a
+    // client before its actor.
+    const auto SendTo = [&](FNetConnection& Connection)
+    {
+        if (!Connection.IsJoined() || !IsRelevant(Target, Connection))
+        {
+            return;
+        }
+        const auto Found = Actors.find(Id.Value);
+        if (Found == Actors.end())
+        {
+            return;
+        }
+        if (!GetShadow(Connection, Id).bOpen)
+        {
+            OpenActor(Connection, *Found->second, true);
+        }
+        Send(Connection);
+    };
+    if (Function.GetKind() == ERemoteCallKind::Client)
+    {
+        if (FNetConnection* Owner = GetOwningConnection(&Target))
+        {
+            SendTo(*Owner);
+        }
+        return;
+    }
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        SendTo(*Connection);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Messages
+
+FNetWriter& FNetDriver::BeginItem(ENetItem Kind)
+{
+    (void)Kind;
+    Scratch.Reset();
+    return Scratch;
+}
+
+void FNetDriver::EndItem(FNetConnection& Connection, EMessageChannel Channel, ENetItem Kind)
+{
+    const int32 ChannelIndex = static_cast<int32>(Channel);
+    FNetWriter& Message = Connection.Pending[ChannelIndex];
+    if (Message.Num() == 0)
+    {
+        Message.Write(static_cast<uint8>(Epoch & 0xFF));
+        Message.Write(static_cast<uint8>(Epoch >> 8));
+    }
+    NetProtocol::AppendItem(Message, Kind, Scratch.GetView());
+    if (Message.Num() >= MessageSoftLimit)
+    {
+        CloseMessage(Connection, Channel);
+    }
+}
+
+void FNetDriver::CloseMessage(FNetConnection& Connection, EMessageChannel Channel)
+{
+    const int32 ChannelIndex = static_cast<int32>(Channel);
+    FNetWriter& Message = Connection.Pending[ChannelIndex];
+    if (Message.Num() > 0)
+    {
+        Connection.Ready[ChannelIndex].Add(Message.TakeBytes());
+        Message.Reset();
+    }
+}
+
+void FNetDriver::Drop(ENetDrop Reason, const FNetConnection& Connection)
+{
+    Drops.Add(Reason);
+    KAZ_LOG("FNetDriver::HandleMessage dropped an item from %s: %s", Connection.RemoteAddress,
+            FNetDropCounters::GetName(Reason));
+}
+
+void FNetDriver::HandleMessage(FNetConnection& Connection, EMessageChannel Channel,
+                               std::span<const uint8> Bytes)
+{
+    (void)Channel;
+    FNetReader Reader(Bytes, &ReadRejects);
+    const uint8 EpochLow = Reader.Read<uint8>();
+    const uint8 EpochHigh = Reader.Read<uint8>();
+    if (Reader.HasFailed())
+    {
+        Drop(ENetDrop::MalformedMessage, Connection);
+        return;
+    }
+    const uint16 MessageEpoch = static_cast<uint16>(EpochLow | (EpochHigh << 8));
+    const FConnectionId ConnectionId = Connection.Id;
+    while (!Reader.AtEnd())
+    {
+        const uint8 Kind = Reader.Read<uint8>();
+        uint32 Length = Reader.Read<uint8>();
+        if (Length == 255)
+        {
+            Length = Reader.Read<uint32>();
+        }
+        if (Reader.HasFailed() || Length > static_cast<uint32>(Reader.GetRemaining()))
+        {
+            Drop(ENetDrop::MalformedMessage, Connection);
+            return;
+        }
+        FNetReader Item(Reader.ReadBytes(static_cast<int32>(Length)), &ReadRejects);
+        if (bServer)
+        {
+            HandleServerItem(Connection, Kind, MessageEpoch, Item);
+        }
+        else
+        {
+            HandleClientItem(Connection, Kind, MessageEpoch, Item);
+        }
+        // An item may have closed the connection (a refusal, a hook).
+        if (FindConnection(ConnectionId) != &Connection || Connection.State == ENetConnectionState::Refused)
+        {
+            return;
+        }
+    }
+}
+
+void FNetDriver::HandleServerItem(FNetConnection& Connection, uint8 Kind, uint16 MessageEpoch,
+                                  FNetReader& Reader)
+{
+    switch (static_cast<ENetItem>(Kind))
+    {
+    case ENetItem::Hello:
+    {
+        const FString Options = Reader.Read<FString>();
+        if (!Reader.CheckAtEnd())
+        {
+            return Drop(ENetDrop::MalformedMessage, Connection);
+        }
+        if (Connection.State != ENetConnectionState::Open)
+        {
+            return Drop(ENetDrop::OutOfSequence, Connection);
+        }
+        Connection.Options = Options;
+        const FString Refusal = Hooks.PreLogin ? Hooks.PreLogin(Connection, Options) : FString();
+        if (!Refusal.IsEmpty())
+        {
+            return Refuse(Connection, Refusal);
+        }
+        Connection.State = ENetConnectionState::Welcomed;
+        FNetWriter& Item = BeginItem(ENetItem::Welcome);
+        Item.Write(MapUrl);
+        Item.Write(static_cast<uint32>(Epoch));
+        EndItem(Connection, EMessageChannel::Reliable, ENetItem::Welcome);
+        return;
+    }
+    case ENetItem::Join:
+    {
+        const FString Options = Reader.Read<FString>();
+        if (!Reader.CheckAtEnd())
+        {
+            return Drop(ENetDrop::MalformedMessage, Connection);
+        }
+        if (Connection.State != ENetConnectionState::Welcomed || Connection.bJoinPending)
+        {
+            return Drop(ENetDrop::OutOfSequence, Connection);
+        }
+        if (MessageEpoch != Epoch)
+        {
+            return Drop(ENetDrop::StaleWorld, Connection);
+        }
+        Connection.Options = Options;
+        Connection.bJoinPending = true;
+        if (World.Get())
+        {
+            LogIn(Connection);
+        }
+        return;
+    }
+    case ENetItem::Call:
+        if (!Connection.IsJoined())
+        {
+            return Drop(ENetDrop::OutOfSequence, Connection);
+        }
+        if (MessageEpoch != Epoch)
+        {
+            return Drop(ENetDrop::StaleWorld, Connection);
+        }
+        return HandleCall(Connection, Reader);
+    case ENetItem::Welcome:
+    case ENetItem::Refused:
+    case ENetItem::Joined:
+    case ENetItem::Travel:
+    case ENetItem::Spawn:
+    case ENetItem::Properties:
+    case ENetItem::Role:
+    case ENetItem::Destroy:
+        return Drop(ENetDrop::WrongDirection, Connection);
+    }
+    Drop(ENetDrop::UnknownItem, Connection);
+}
+
+void FNetDriver::Refuse(FNetConnection& Connection, const FString& Text)
+{
+    KAZ_LOG("FNetDriver::Refuse %s: %s", Connection.RemoteAddress, Text);
+    FNetWriter& Item = BeginItem(ENetItem::Refused);
+    Item.Write(Text);
+    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Refused);
+    Connection.State = ENetConnectionState::Refused;
+}
+
+void FNetDriver::LogIn(FNetConnection& Connection)
+{
+    Connection.bJoinPending = false;
+    AActor* Controller = nullptr;
+    FString Error;
+    if (Hooks.Login)
+    {
+        Controller = Hooks.Login(Connection, Connection.Options, Error);
+        if (!Controller)
+        {
+            return Refuse(Connection, Error.IsEmpty() ? FString("Login failed") : Error);
+        }
+    }
+    Connection.PlayerController = Controller;
+    Connection.State = ENetConnectionState::Joined;
+    FNetWriter& Item = BeginItem(ENetItem::Joined);
+    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Joined);
+    KAZ_LOG("FNetDriver::LogIn %s joined", Connection.RemoteAddress);
+    if (Hooks.PostLogin)
+    {
+        Hooks.PostLogin(Connection);
+    }
+    (void)Item;
+}
+
+void FNetDriver::SendJoin(FNetConnection& Connection)
+{
+    Connection.bJoinSent = true;
+    FNetWriter& Item = BeginItem(ENetItem::Join);
+    Item.Write(ClientOptions);
+    EndItem(Connection, EMessageChannel::Reliable, ENetItem::Join);
+}
+
+void FNetDriver::HandleClientItem(FNetConnection& Connection, uint8 Kind, uint16 MessageEpoch,
+                                  FNetReader& Reader)
+{
+    const auto InWorld = [&]()
+    {
+        if (Connection.bWelcomeReceived && MessageEpoch != Epoch)
+        {
+            Drop(ENetDrop::StaleWorld, Connection);
+            return false;
+        }
+        if (!Connection.bWelcomeReceived || !World.Get())
+        {
+            Drop(ENetDrop::OutOfSequence, Connection);
+            return false;
+        }
+        return true;
+    };
+    switch (static_cast<ENetItem>(Kind))
+    {
+    case ENetItem::Welcome:
+    case ENetItem::Travel:
+    {
+        const FString Url = Reader.Read<FString>();
+        const uint32 NewEpoch = Reader.Read<uint32>();
+        if (!Reader.CheckAtEnd() || NewEpoch > 0xFFFF)
+        {
+            return Drop(ENetDrop::MalformedMessage, Connection);
+        }
+        const bool bTravel = static_cast<ENetItem>(Kind) == ENetItem::Travel;
+        if (bTravel != Connection.bWelcomeReceived)
+        {
+            return Drop(ENetDrop::OutOfSequence, Connection);
+        }
+        // A travel leaves the old world's replicas to the world's owner, who replaces the world; a
+        // welcome keeps a world bound already (a map loaded before joining).
+        if (bTravel)
+        {
+            DetachWorld();
+        }
+        Epoch = static_cast<uint16>(NewEpoch);
+        Connection.State = ENetConnectionState::Welcomed;
+        Connection.bWelcomeReceived = true;
+        Connection.bJoinSent = false;
+        const std::function<void(const FString&)>& Hook = bTravel ? Hooks.OnTravel : Hooks.OnWelcome;
+        if (Hook)
+        {
+            Hook(Url);
+        }
+        if (World.Get() && !Connection.bJoinSent && FindConnection(Connection.Id) == &Connection)
+        {
+            SendJoin(Connection);
+        }
+        return;
+    }
+    case ENetItem::Refused:
+    {
+        const FString Text = Reader.Read<FString>();
+        if (!Reader.CheckAtEnd())
+        {
+            return Drop(ENetDrop::MalformedMessage, Connection);
+        }
+        bRefused = true;
+        RefusalText = Text;
+        KAZ_LOG("FNetDriver::HandleClientItem refused: %s", Text);
+        if (Hooks.OnRefused)
+        {
+            Hooks.OnRefused(Text);
+        }
+        return;
+    }
+    case ENetItem::Joined:
+        if (!Reader.CheckAtEnd())
+        {
+            return Drop(ENetDrop::MalformedMessage, Connection);
+        }
+        if (!Connection.bJoinSent || Connection.State != ENetConnectionState::Welcomed)
+        {
+            return Drop(ENetDrop::OutOfSequence, Connection);
+        }
+        Connection.State = ENetConnectionState::Joined;
+        if (Hooks.OnJoined)
+        {
+            Hooks.OnJoined();
+        }
+        return;
+    case ENetItem::Spawn:
+        return InWorld() ? HandleSpawn(Connection, Reader) : void();
+    case ENetItem::Properties:
+        return InWorld() ? HandleProperties(Connection, Reader) : void();
+    case ENetItem::Role:
+        return InWorld() ? HandleRole(Connection, Reader) : void();
+    case ENetItem::Destroy:
+        return InWorld() ? HandleDestroy(Connection, Reader) : void();
+    case ENetItem::Call:
+        return InWorld() ? HandleCall(Connection, Reader) : void();
+    case ENetItem::Hello:
+    case ENetItem::Join:
+        return Drop(ENetDrop::WrongDirection, Connection);
+    }
+    Drop(ENetDrop::UnknownItem, Connection);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Client: receiving actors
+
+void FNetDriver::HandleSpawn(FNetConnection& Connection, FNetReader& Reader)
+{
+    const FNetObjectId Id = Reader.Read<FNetObjectId>();
+    const FString ClassName = Reader.Read<FString>();
+    const bool bStartup = Reader.Read<bool>();
+    const FName Name = Reader.Read<FName>();
+    const FVector Location = Reader.Read<FVector>();
+    const FRotator Rotation = Reader.Read<FRotator>();
+    const uint8 Role = Reader.Read<uint8>();
+    if (!Reader.CheckAtEnd() || Id.IsNone() || !IsClientRole(Role) || !IsFinite(Location) ||
+        !IsFinite(FVector(Rotation.Pitch, Rotation.Yaw, Rotation.Roll)))
+    {
+        return Drop(ENetDrop::MalformedMessage, Connection);
+    }
+    if (Actors.contains(Id.Value))
+    {
+        return Drop(ENetDrop::DuplicateActor, Connection);
+    }
+    UWorld* CurrentWorld = World.Get();
+    AActor* Actor = nullptr;
+    if (bStartup)
+    {
+        for (const std::unique_ptr<AActor>& Candidate : CurrentWorld->GetActorList())
+        {
+            if (Candidate->bNetStartup && !Candidate->IsPendingKill() && Candidate->GetFName() == Name &&
+                Candidate->GetClass()->GetName() == ClassName && !IdsByActor.contains(Candidate.get()))
+            {
+                Actor = Candidate.get();
+                break;
+            }
+        }
+        if (!Actor)
+        {
+            return Drop(ENetDrop::UnknownStartupActor, Connection);
+        }
+    }
+    else
+    {
+        UClass* Class = UClass::FindByName(ClassName);
+        if (!Class || Class->IsAbstract() || !Class->IsChildOf(AActor::StaticClass()))
+        {
+            return Drop(ENetDrop::UnknownClass, Connection);
+        }
+        FActorSpawnParameters Parameters;
+        Parameters.Name = Name;
+        Parameters.bNoCollisionFail = true;
+        Parameters.bNoFail = true;
+        // Begin-play waits for the initial properties.
+        Parameters.bDeferBeginPlay = true;
+        Actor = CurrentWorld->SpawnActor(Class, &Location, &Rotation, Parameters);
+        if (!Actor)
+        {
+            return Drop(ENetDrop::UnknownClass, Connection);
+        }
+    }
+    Actor->Role = static_cast<ENetRole>(Role);
+    Actor->RemoteRole = ROLE_Authority;
+    Bind(*Actor, Id);
+}
+
+void FNetDriver::HandleProperties(FNetConnection& Connection, FNetReader& Reader)
+{
+    const FNetObjectId Id = Reader.Read<FNetObjectId>();
+    const bool bInitial = Reader.Read<bool>();
+    const uint32 Count = Reader.Read<uint32>();
+    if (Reader.HasFailed())
+    {
+        return Drop(ENetDrop::MalformedMessage, Connection);
+    }
+    const auto Found = Actors.find(Id.Value);
+    AActor* Actor = Found != Actors.end() ? Found->second->Actor.Get() : nullptr;
+    if (!Actor)
+    {
+        return Drop(ENetDrop::UnknownActor, Connection);
+    }
+    const FRepLayout& Layout = *Found->second->Layout;
+    // Checked whole before anything is written, so that a bad item changes nothing.
+    const std::span<const uint8> Values = Reader.ReadRemaining();
+    {
+        FNetReader Check(Values, &ReadRejects);
+        for (uint32 Entry = 0; Entry < Count && Check.IsOk(); ++Entry)
+        {
+            const uint32 Index = Check.Read<uint32>();
+            if (Check.IsOk() && !Layout.IsValidIndex(Index))
+            {
+                return Drop(ENetDrop::UnknownProperty, Connection);
+            }
+            Layout.Skip(Index, Check, this);
+        }
+        if (!Check.CheckAtEnd())
+        {
+            return Drop(ENetDrop::MalformedMessage, Connection);
+        }
+    }
+    FNetReader Apply(Values);
+    for (uint32 Entry = 0; Entry < Count; ++Entry)
+    {
+        const uint32 Index = Apply.Read<uint32>();
+        Layout.Read(Index, *Actor, Apply, this);
+    }
+    if (bInitial && !Actor->HasActorBegunPlay() && World.Get() && World->HasBegunPlay())
+    {
+        Actor->DispatchBeginPlay();
+    }
+}
+
+void FNetDriver::HandleRole(FNetConnection& Connection, FNetReader& Reader)
+{
+    const FNetObjectId Id = Reader.Read<FNetObjectId>();
+    const uint8 Role = Reader.Read<uint8>();
+    if (!Reader.CheckAtEnd() || !IsClientRole(Role))
+    {
+        return Drop(ENetDrop::MalformedMessage, Connection);
+    }
+    AActor* Actor = FindActor(Id);
+    if (!Actor)
+    {
+        return Drop(ENetDrop::UnknownActor, Connection);
+    }
+    Actor->Role = static_cast<ENetRole>(Role);
+}
+
+void FNetDriver::HandleDestroy(FNetConnection& Connection, FNetReader& Reader)
+{
+    const FNetObjectId Id = Reader.Read<FNetObjectId>();
+    if (!Reader.CheckAtEnd())
+    {
+        return Drop(ENetDrop::MalformedMessage, Connection);
+    }
+    AActor* Actor = FindActor(Id);
+    if (!Actor)
+    {
+        return Drop(ENetDrop::UnknownActor, Connection);
+    }
+    Unbind(Id);
+    World->DestroyActor(Actor);
+}
+
+void FNetDriver::HandleCall(FNetConnection& Connection, FNetReader& Reader)
+{
+    const FNetObjectId Id = Reader.Read<FNetObjectId>();
+    const uint32 FunctionId = Reader.Read<uint32>();
+    if (Reader.HasFailed())
+    {
+        return Drop(ENetDrop::MalformedMessage, Connection);
+    }
+    const FRemoteFunction* Function = FRemoteFunctionRegistry::Find(FunctionId);
+    if (!Function)
+    {
+        return Drop(ENetDrop::UnknownFunction, Connection);
+    }
+    const bool bToServer = Function->GetKind() == ERemoteCallKind::Server;
+    if (bToServer != bServer)
+    {
+        return Drop(ENetDrop::WrongDirection, Connection);
+    }
+    AActor* Actor = FindActor(Id);
+    if (!Actor || Actor->IsActorBeingDestroyed())
+    {
+        return Drop(ENetDrop::UnknownActor, Connection);
+    }
+    if (!Actor->IsA(Function->GetOwnerClass()))
+    {
+        return Drop(ENetDrop::UnknownFunction, Connection);
+    }
+    std::unique_ptr<FRemoteCallPayload> Payload = Function->MakePayload();
+    Payload->Read(Reader, this);
+    if (!Reader.CheckAtEnd())
+    {
+        return Drop(ENetDrop::MalformedMessage, Connection);
+    }
+    if (bServer)
+    {
+        if (!IsOwnedBy(*Actor, Connection))
+        {
+            KAZ_LOG("FNetDriver::HandleCall %s on %s from %s dropped: that connection does not own the actor",
+                    Function->GetName().ToString(), Actor->GetName(), Connection.RemoteAddress);
+            Drops.Add(ENetDrop::NotOwner);
+            return;
+        }
+        if (!Function->Validate(*Actor, *Payload))
+        {
+            return Drop(ENetDrop::ValidationFailed, Connection);
+        }
+    }
+    RunRemoteCall(*Actor, *Function, *Payload, true);
+}

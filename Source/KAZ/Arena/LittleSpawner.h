@@ -25,8 +25,9 @@ public:
 
     const std::array<TSubclassOf<AActor>, 4>& GetAsteroidClasses() const { return m_AsteroidClasses; }
 
+protected:
+    std::array<TSubclassOf<AActor>, 4> m_AsteroidClasses;
+
 private:
     void SpawnAsteroids();
-
-    std::array<TSubclassOf<AActor>, 4> m_AsteroidClasses;
 };

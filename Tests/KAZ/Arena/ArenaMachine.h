@@ -1,0 +1,98 @@
+#pragma once
+// One machine with an arena world for the arena suites: actors are placed as the map would place them
+// (on a client, as simulated proxies: the server's copy acts), then play begins and frames are stepped
+// with the machine's context current, so its seeded stream and debug lines are its own.
+
+#include "Core/DebugMessage.h"
+#include "Framework/Controller.h"
+#include "Runtime/Machine.h"
+#include "Support/WorldTestActors.h"
+#include "World/ActorIterator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+class FArenaMachine
+{
+public:
+    explicit FArenaMachine(ENetMode NetMode = NM_ListenServer)
+        : Machine(NetMode == NM_Client ? "client" : "host", NetMode)
+    {
+        Machine.BuildWorld(nullptr, false);
+    }
+
+    UWorld& World() { return *Machine.GetWorld(); }
+    FMachineContext& Context() { return Machine.GetContext(); }
+
+    // A map-placed actor of class T (or of Class, a subclass of T).
+    template <typename T>
+    T* Place(const FVector& Location = FVector::ZeroVector, const FRotator& Rotation = FRotator::ZeroRotator,
+             UClass* Class = T::StaticClass())
+    {
+        FMachineScope Scope(Context());
+        FActorSpawnParameters Parameters;
+        Parameters.bNoCollisionFail = true;
+        T* Actor = Cast<T>(World().SpawnActor(Class, &Location, &Rotation, Parameters));
+        EXPECT_NE(Actor, nullptr);
+        if (Actor && Machine.GetNetMode() == NM_Client)
+        {
+            Actor->Role = ROLE_SimulatedProxy;
+            Actor->RemoteRole = ROLE_Authority;
+        }
+        return Actor;
+    }
+
+    // The local player: a controller possessing a pawn at Location.
+    APawn* AddPlayer(const FVector& Location)
+    {
+        FMachineScope Scope(Context());
+        ATestPawn* Pawn = SpawnTestPawn(World(), Location, std::nullopt);
+        AController* Controller = World().SpawnActor<AController>();
+        Controller->Possess(Pawn);
+        return Pawn;
+    }
+
+    void BeginPlay()
+    {
+        FMachineScope Scope(Context());
+        World().BeginPlay();
+    }
+
+    void StepFrame(float DeltaSeconds = 1.f / 60.f) { Machine.StepFrame(DeltaSeconds, ++Frame); }
+    void StepFrames(int32 Count, float DeltaSeconds = 1.f / 60.f)
+    {
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            StepFrame(DeltaSeconds);
+        }
+    }
+
+    std::vector<FDebugLine> DebugLines()
+    {
+        FMachineScope Scope(Context());
+        const std::deque<FDebugLine>& Lines = FDebugMessages::GetLines();
+        return std::vector<FDebugLine>(Lines.begin(), Lines.end());
+    }
+
+    // The live actors of class T, in spawn order.
+    template <typename T> std::vector<T*> ActorsOf()
+    {
+        std::vector<T*> Found;
+        for (TActorIterator<T> It(&World()); It; ++It)
+        {
+            Found.push_back(*It);
+        }
+        return Found;
+    }
+
+private:
+    FMachine Machine;
+    int64 Frame = 0;
+};
+
+// Seeds the C library's rand as the runtime does, and names the seed in failures.
+#define ARENA_SEED_RAND(Seed)                                                                                \
+    std::srand(Seed);                                                                                        \
+    SCOPED_TRACE(::testing::Message() << "rand seed " << (Seed))

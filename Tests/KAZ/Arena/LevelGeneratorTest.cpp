@@ -212,10 +212,17 @@ TEST_F(FGeneratorTest, WithoutRootEverySpokeIsOnTheCentre)
 {
     std::srand(5);
     Generator = Machine.Place<ALevelGenerator>(GeneratorLocation);
-    Machine.BeginPlay();
+    // Every spoke, two places each: a thousand asteroids in one heap would only slow the test down.
+    FMachineScope Scope(Machine.Context());
+    Generator->GenerateField(100, 2, 0.075f, 500.f);
     ForEachSlot(
         [](uint32 Row, uint32 Column, AActor* Asteroid)
         {
+            if (Column >= 2)
+            {
+                EXPECT_EQ(Asteroid, nullptr);
+                return;
+            }
             ASSERT_NE(Asteroid, nullptr);
             const FVector Location = Asteroid->GetActorLocation();
             const float Height = Column % 2 == 0 ? 500.f : -500.f;

@@ -69,11 +69,30 @@ public:
         }
     }
 
-    std::vector<FDebugLine> DebugLines()
+    // Expects the debug lines shown since the last ClearShown to be exactly these texts in these colours,
+    // each a new line (key -1) shown for 15 seconds. The release configuration shows none.
+    void ExpectShown(const std::vector<std::pair<FString, EDebugColor>>& Expected)
     {
         FMachineScope Scope(Context());
         const std::deque<FDebugLine>& Lines = FDebugMessages::GetLines();
-        return std::vector<FDebugLine>(Lines.begin(), Lines.end());
+        if (!KAZ_DEVELOPMENT)
+        {
+            EXPECT_TRUE(Lines.empty());
+            return;
+        }
+        ASSERT_EQ(Lines.size(), Expected.size());
+        for (size_t Index = 0; Index < Expected.size(); ++Index)
+        {
+            EXPECT_EQ(Lines[Index].Text, Expected[Index].first);
+            EXPECT_EQ(Lines[Index].Color, Expected[Index].second) << Expected[Index].first;
+            EXPECT_EQ(Lines[Index].Seconds, 15.f) << Expected[Index].first;
+            EXPECT_EQ(Lines[Index].Key, -1) << Expected[Index].first;
+        }
+    }
+    void ClearShown()
+    {
+        FMachineScope Scope(Context());
+        FDebugMessages::Clear();
     }
 
     // The live actors of class T, in spawn order.

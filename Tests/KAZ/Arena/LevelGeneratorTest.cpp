@@ -99,12 +99,7 @@ TEST_F(FGeneratorTest, LaysOutTheBeltFromTheDrawsInOrder)
     PlaceAndBegin(Seed);
 
     EXPECT_EQ(CountAsteroids(Machine, *Generator), 1000);
-    const std::vector<FDebugLine> Lines = Machine.DebugLines();
-    ASSERT_EQ(Lines.size(), 1u);
-    EXPECT_EQ(Lines[0].Text, TotalLine(1000));
-    EXPECT_EQ(Lines[0].Color, EDebugColor::Red);
-    EXPECT_EQ(Lines[0].Seconds, 15.f);
-    EXPECT_EQ(Lines[0].Key, -1);
+    Machine.ExpectShown({{TotalLine(1000), EDebugColor::Red}});
 
     // The same draws again, in the order the belt takes them: jitter X, Y, Z, then the type.
     std::srand(Seed);
@@ -200,11 +195,11 @@ TEST_F(FGeneratorTest, TheTotalCountsAttempts)
     for (const FCase Case : {FCase{0, 10}, FCase{3, 2}, FCase{5, 0}})
     {
         SCOPED_TRACE(::testing::Message() << Case.Steps << " x " << Case.PerStep);
-        FDebugMessages::Clear();
+        Machine.ClearShown();
         Generator->GenerateField(Case.Steps, Case.PerStep, 0.075f, 500.f);
         Expected += int32(Case.Steps * Case.PerStep);
         EXPECT_EQ(CountAsteroids(Machine, *Generator), Expected);
-        EXPECT_TRUE(FDebugMessages::HasLine(TotalLine(Case.Steps * Case.PerStep)));
+        Machine.ExpectShown({{TotalLine(Case.Steps * Case.PerStep), EDebugColor::Red}});
     }
 }
 
@@ -284,17 +279,14 @@ TEST_F(FGeneratorTest, AFrameWithoutPlayerOrShipShowsWhyAndLeavesTheCursor)
 {
     PlaceAndBegin(9);
     FMachineScope Scope(Machine.Context());
-    FDebugMessages::Clear();
+    Machine.ClearShown();
     Machine.StepFrame();
-    EXPECT_TRUE(FDebugMessages::HasLine("LevelGenerator | APlayerController* joueur = nullptr"));
+    Machine.ExpectShown({{"LevelGenerator | APlayerController* joueur = nullptr", EDebugColor::Cyan}});
 
     AController* Controller = Machine.World().SpawnActor<AController>();
-    FDebugMessages::Clear();
+    Machine.ClearShown();
     Machine.StepFrame();
-    EXPECT_TRUE(FDebugMessages::HasLine("LevelGenerator | APawn* objetJoueur = nullptr"));
-    ASSERT_EQ(FDebugMessages::GetLines().size(), 1u);
-    EXPECT_EQ(FDebugMessages::GetLines()[0].Color, EDebugColor::Cyan);
-    EXPECT_EQ(FDebugMessages::GetLines()[0].Seconds, 15.f);
+    Machine.ExpectShown({{"LevelGenerator | APawn* objetJoueur = nullptr", EDebugColor::Cyan}});
 
     EXPECT_EQ(Generator->GetCullRow(), 0u);
     EXPECT_EQ(Generator->GetCullColumn(), 0u);

@@ -135,7 +135,7 @@ TEST(LittleSpawnerTest, TriesFiveAsteroidsWherePointsAreFree)
             EXPECT_TRUE(Created[Index]->GetActorQuat().Equals(Expected[Index].Quaternion(), 1.e-4f));
             EXPECT_EQ(Created[Index]->GetActorScale3D(), FVector::OneVector);
         }
-        EXPECT_TRUE(Machine.DebugLines().empty());
+        Machine.ExpectShown({});
     }
 }
 
@@ -191,11 +191,7 @@ TEST(LittleSpawnerTest, AMissingTypeIsShownAndTheOthersStillSpawn)
     std::srand(Seed);
     Machine.BeginPlay();
 
-    const std::vector<FDebugLine> Lines = Machine.DebugLines();
-    ASSERT_EQ(Lines.size(), 1u);
-    EXPECT_EQ(Lines[0].Text, FString("LittleSpawner | Blueprint introuvable"));
-    EXPECT_EQ(Lines[0].Color, EDebugColor::Cyan);
-    EXPECT_EQ(Lines[0].Seconds, 15.f);
+    Machine.ExpectShown({{"LittleSpawner | Blueprint introuvable", EDebugColor::Cyan}});
     size_t Expected = 0;
     for (const FAttempt& Attempt : Attempts)
     {

@@ -65,11 +65,7 @@ TEST(PortionCeintureTest, ScattersAQuarterRingFromTheDrawsInOrder)
 
         const std::vector<AActor*> Asteroids = PortionAsteroids(Machine, *Portion);
         ASSERT_EQ(Asteroids.size(), 90u);
-        const std::vector<FDebugLine> Lines = Machine.DebugLines();
-        ASSERT_EQ(Lines.size(), 1u);
-        EXPECT_EQ(Lines[0].Text, FString("LevelGenerator | Total spawned asteroids = 90"));
-        EXPECT_EQ(Lines[0].Color, EDebugColor::Red);
-        EXPECT_EQ(Lines[0].Seconds, 15.f);
+        Machine.ExpectShown({{"LevelGenerator | Total spawned asteroids = 90", EDebugColor::Red}});
 
         std::srand(Seed);
         FMachineScope Scope(Machine.Context());
@@ -125,5 +121,5 @@ TEST(PortionCeintureTest, NoStepsSpawnNothingAndReportNone)
     FMachineScope Scope(Machine.Context());
     Portion->GeneratePortion(0, 3, 0.1f, 750.f);
     EXPECT_TRUE(PortionAsteroids(Machine, *Portion).empty());
-    EXPECT_TRUE(FDebugMessages::HasLine("LevelGenerator | Total spawned asteroids = 0"));
+    Machine.ExpectShown({{"LevelGenerator | Total spawned asteroids = 0", EDebugColor::Red}});
 }

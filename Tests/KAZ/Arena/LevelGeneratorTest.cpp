@@ -203,6 +203,28 @@ TEST_F(FGeneratorTest, TheTotalCountsAttempts)
     }
 }
 
+TEST_F(FGeneratorTest, SpokesAndPlacesBeyondTheTableAreSpawnedButNotKept)
+{
+    std::srand(6);
+    Generator = Machine.Place<ALevelGenerator>(GeneratorLocation, FRotator::ZeroRotator,
+                                               ATestPlacedGenerator::StaticClass());
+    FMachineScope Scope(Machine.Context());
+    Generator->GenerateField(101, 11, 0.075f, 500.f);
+    Machine.ExpectShown({{TotalLine(101 * 11), EDebugColor::Red}});
+    std::vector<AActor*> Spawned;
+    for (AActor* Actor : Machine.ActorsOf<AActor>())
+    {
+        if (Actor != Generator)
+        {
+            Spawned.push_back(Actor);
+        }
+    }
+    ASSERT_EQ(Spawned.size(), 101u * 11u);
+    // Each slot holds its own spoke's place, in spawn order; the rest is left out of the table.
+    ForEachSlot([&Spawned](uint32 Row, uint32 Column, AActor* Asteroid)
+                { ASSERT_EQ(Asteroid, Spawned[Row * 11 + Column]) << Row << ", " << Column; });
+}
+
 TEST_F(FGeneratorTest, WithoutRootEverySpokeIsOnTheCentre)
 {
     std::srand(5);

@@ -11,6 +11,11 @@ void AController::PostActorCreated()
     GetWorld()->AddController(this);
 }
 
+APawn* AController::GetPawn() const
+{
+    return Pawn.Get();
+}
+
 void AController::Possess(APawn* InPawn)
 {
     UnPossess();
@@ -18,21 +23,21 @@ void AController::Possess(APawn* InPawn)
     {
         return;
     }
-    if (InPawn->Controller && InPawn->Controller != this)
+    if (AController* Previous = InPawn->GetController(); Previous && Previous != this)
     {
-        InPawn->Controller->UnPossess();
+        Previous->UnPossess();
     }
     Pawn = InPawn;
-    Pawn->Controller = this;
-    Pawn->PlayerState = PlayerState;
-    Pawn->SetOwner(this);
+    InPawn->Controller = this;
+    InPawn->PlayerState = PlayerState;
+    InPawn->SetOwner(this);
 }
 
 void AController::UnPossess()
 {
-    if (Pawn && Pawn->Controller == this)
+    if (APawn* Held = Pawn.Get(); Held && Held->GetController() == this)
     {
-        Pawn->Controller = nullptr;
+        Held->Controller.Reset();
     }
-    Pawn = nullptr;
+    Pawn.Reset();
 }

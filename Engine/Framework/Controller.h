@@ -1,6 +1,6 @@
 #pragma once
-// AController: the will behind a pawn; it carries the pawn it possesses and its player's state. The
-// world lists every controller (GetControllerIterator).
+// AController: the will behind a pawn; it carries the pawn it possesses and its player's state, both
+// held weakly. The world lists every controller (GetControllerIterator).
 
 #include "World/Actor.h"
 
@@ -12,9 +12,9 @@ class AController : public AActor
     KAZ_DECLARE_CLASS(AController, AActor)
 
 public:
-    APlayerState* PlayerState = nullptr;
+    TWeakObjectPtr<APlayerState> PlayerState;
 
-    APawn* GetPawn() const { return Pawn; }
+    APawn* GetPawn() const;
     // Takes control of the pawn (and leaves the one held before).
     virtual void Possess(APawn* InPawn);
     virtual void UnPossess();
@@ -23,5 +23,5 @@ protected:
     void PostActorCreated() override;
 
 private:
-    APawn* Pawn = nullptr;
+    TWeakObjectPtr<APawn> Pawn;
 };

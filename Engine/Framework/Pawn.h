@@ -1,6 +1,7 @@
 #pragma once
 // APawn: an actor a controller can possess; it carries its controller and the player state of the
-// player who flies it. The world lists every pawn (GetPawnIterator).
+// player who flies it, both held weakly (they read empty once destroyed, as the engine clears such
+// references). The world lists every pawn (GetPawnIterator).
 
 #include "World/Actor.h"
 
@@ -12,10 +13,11 @@ class APawn : public AActor
     KAZ_DECLARE_CLASS(APawn, AActor)
 
 public:
-    AController* Controller = nullptr;
-    APlayerState* PlayerState = nullptr;
+    TWeakObjectPtr<AController> Controller;
+    TWeakObjectPtr<APlayerState> PlayerState;
 
-    AController* GetController() const { return Controller; }
+    AController* GetController() const;
+    APlayerState* GetPlayerState() const;
 
 protected:
     void PostActorCreated() override;

@@ -1,4 +1,5 @@
 #include "Combat/BaseProjectile.h"
+#include "Framework/PlayerState.h"
 #include "Object/ScriptEventLog.h"
 #include "Support/WorldTestActors.h"
 #include "World/ParticleSystemComponent.h"
@@ -259,6 +260,11 @@ TEST_F(BaseProjectileTest, PawnByIdSkipsStalePawnsAndPawnsWithoutPlayerState)
     // -1 is an id like another when a player state carries it.
     ATestPawn* Minus = SpawnTestPawn(World, FVector(5000.f, 0.f, 0.f), -1);
     EXPECT_EQ(Projectile->GetPawnById(-1), Minus);
+
+    // A pawn whose player state was destroyed no longer matches, and reading it is safe.
+    Other->GetPlayerState()->Destroy();
+    World.FlushDestroyedActors();
+    EXPECT_EQ(Projectile->GetPawnById(9), nullptr);
 
     ATestProjectile Loose;
     EXPECT_EQ(Loose.GetPawnById(4), nullptr);

@@ -1,6 +1,7 @@
 #include "Framework/Controller.h"
 
 #include "Framework/Pawn.h"
+#include "Framework/PlayerState.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(AController)
@@ -9,6 +10,19 @@ void AController::PostActorCreated()
 {
     Super::PostActorCreated();
     GetWorld()->AddController(this);
+}
+
+void AController::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(AController, PlayerState);
+    DOREPLIFETIME(AController, Pawn);
+}
+
+bool AController::IsLocalController() const
+{
+    const UWorld* World = GetWorld();
+    return World && World->IsServer();
 }
 
 APawn* AController::GetPawn() const

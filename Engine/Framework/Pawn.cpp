@@ -6,6 +6,19 @@
 
 KAZ_IMPLEMENT_CLASS(APawn)
 
+APawn::APawn()
+{
+    bReplicates = true;
+    bReplicateMovement = true;
+}
+
+void APawn::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(APawn, Controller);
+    DOREPLIFETIME(APawn, PlayerState);
+}
+
 void APawn::PostActorCreated()
 {
     Super::PostActorCreated();
@@ -20,4 +33,10 @@ AController* APawn::GetController() const
 APlayerState* APawn::GetPlayerState() const
 {
     return PlayerState.Get();
+}
+
+bool APawn::IsLocallyControlled() const
+{
+    const AController* Held = GetController();
+    return Held && Held->IsLocalController();
 }

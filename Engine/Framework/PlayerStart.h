@@ -1,6 +1,6 @@
 #pragma once
 // APlayerStart: a place where a player's pawn may appear, named by its tag. Its root component gives
-// the place; it blocks nothing.
+// the place; it blocks nothing. The game mode lists every start of its world (PlayerStarts).
 
 #include "World/Actor.h"
 
@@ -16,6 +16,9 @@ public:
     FName PlayerStartTag;
 
     UCapsuleComponent* GetCapsuleComponent() const { return CapsuleComponent; }
+
+protected:
+    void PostActorCreated() override;
 
 private:
     UCapsuleComponent* CapsuleComponent = nullptr;

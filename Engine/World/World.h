@@ -24,7 +24,10 @@
 #include <vector>
 
 class AController;
+class AGameMode;
+class AGameState;
 class APawn;
+class APlayerController;
 class FNetDriver;
 
 // Walks a world's list of weak entries (pawns, controllers) in order; an entry may be stale.
@@ -160,6 +163,39 @@ public:
     FNetDriver* GetNetDriver() const { return NetDriver; }
     void SetNetDriver(FNetDriver* InNetDriver) { NetDriver = InNetDriver; }
 
+    // The match's actors, registered by the game framework when they enter the world: the game mode
+    // (server only) and the game state (every machine). The getters take the wanted class, which the
+    // caller's includes complete.
+    template <typename T = AGameMode> T* GetAuthGameMode() const { return Cast<T>(AuthGameMode); }
+    template <typename T = AGameState> T* GetGameState() const { return Cast<T>(GameState); }
+    void SetAuthGameMode(AActor* GameMode) { AuthGameMode = GameMode; }
+    void SetGameState(AActor* InGameState) { GameState = InGameState; }
+    // The first player controller in the world's order (on the listen host, the host's own player),
+    // and the first one that a player of this machine controls; null when there is none.
+    template <typename T = APlayerController> T* GetFirstPlayerController() const
+    {
+        for (const TWeakObjectPtr<AController>& Controller : Controllers)
+        {
+            if (T* Found = Cast<T>(Controller))
+            {
+                return Found;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T = APlayerController> T* GetFirstLocalPlayerController() const
+    {
+        for (const TWeakObjectPtr<AController>& Controller : Controllers)
+        {
+            T* Found = Cast<T>(Controller);
+            if (Found && Found->IsLocalController())
+            {
+                return Found;
+            }
+        }
+        return nullptr;
+    }
+
     // Notifications for the network layer: an actor has entered the world (before its begin-play), an
     // actor is being destroyed (still readable). Handlers run in the order they were added.
     using FActorHandler = std::function<void(AActor&)>;
@@ -186,6 +222,8 @@ private:
     int32 NumDestroyedActors = 0;
     TArray<TWeakObjectPtr<APawn>> Pawns;
     TArray<TWeakObjectPtr<AController>> Controllers;
+    TWeakObjectPtr<AActor> AuthGameMode;
+    TWeakObjectPtr<AActor> GameState;
     TArray<FCollisionOverlapPair> PreviousOverlaps;
     std::map<FString, int32> ActorNameCounters;
 

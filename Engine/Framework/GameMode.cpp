@@ -1,0 +1,385 @@
+#include "Framework/GameMode.h"
+
+#include "Core/ConsoleManager.h"
+#include "Core/Log.h"
+#include "Core/MachineContext.h"
+#include "Framework/GameState.h"
+#include "Framework/HUD.h"
+#include "Framework/Pawn.h"
+#include "Framework/Player.h"
+#include "Framework/PlayerController.h"
+#include "Framework/PlayerStart.h"
+#include "Framework/PlayerState.h"
+#include "Framework/ServerTravelRequest.h"
+#include "World/World.h"
+
+KAZ_IMPLEMENT_CLASS(AGameMode)
+
+namespace
+{
+// Player ids are handed out by the server machine and never repeat while it runs, across maps too.
+struct FPlayerIdCounter
+{
+    int32 Next = 1;
+};
+} // namespace
+
+AGameMode::AGameMode()
+{
+    PrimaryActorTick.bCanEverTick = true;
+    PlayerControllerClass = APlayerController::StaticClass();
+    HUDClass = AHUD::StaticClass();
+    PlayerStateClass = APlayerState::StaticClass();
+    GameStateClass = AGameState::StaticClass();
+}
+
+void AGameMode::PostActorCreated()
+{
+    Super::PostActorCreated();
+    UWorld* World = GetWorld();
+    World->SetAuthGameMode(this);
+    for (const std::unique_ptr<AActor>& Actor : World->GetActorList())
+    {
+        if (auto* Start = Cast<APlayerStart>(Actor.get()); Start && !Start->IsPendingKill())
+        {
+            AddPlayerStart(Start);
+        }
+    }
+}
+
+void AGameMode::AddPlayerStart(APlayerStart* Start)
+{
+    for (const TWeakObjectPtr<APlayerStart>& Known : PlayerStarts)
+    {
+        if (Known == Start)
+        {
+            return;
+        }
+    }
+    PlayerStarts.Add(Start);
+}
+
+void AGameMode::BeginPlay()
+{
+    Super::BeginPlay();
+    GetWorldTimerManager().SetTimer(MatchTimer, this, &AGameMode::OnMatchTimer, 1.f, true);
+    RegisterConsoleCommands();
+}
+
+void AGameMode::Destroyed()
+{
+    if (UWorld* World = GetWorld(); World && World->GetAuthGameMode() == this)
+    {
+        World->SetAuthGameMode(nullptr);
+    }
+    Super::Destroyed();
+}
+
+void AGameMode::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
+{
+    (void)MapName;
+    (void)ErrorMessage;
+    OptionsString = Options;
+}
+
+void AGameMode::InitGameState()
+{
+    UClass* Class = GameStateClass ? GameStateClass.Get() : AGameState::StaticClass();
+    FActorSpawnParameters Parameters;
+    Parameters.bNoCollisionFail = true;
+    Parameters.bNoFail = true;
+    auto* NewGameState = GetWorld()->SpawnActor<AGameState>(Class, nullptr, nullptr, Parameters);
+    if (!NewGameState)
+    {
+        KAZ_LOG("AGameMode::InitGameState cannot spawn the game state %s", Class->GetName());
+        return;
+    }
+    GameState = NewGameState;
+    NewGameState->AuthorityGameMode = this;
+    NewGameState->SetMatchState(MatchState);
+}
+
+void AGameMode::StartPlay()
+{
+    if (MatchState == MatchState::EnteringMap)
+    {
+        SetMatchState(MatchState::WaitingToStart);
+    }
+}
+
+void AGameMode::PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId,
+                         FString& ErrorMessage)
+{
+    (void)Options;
+    (void)Address;
+    (void)UniqueId;
+    (void)ErrorMessage;
+}
+
+APlayerController* AGameMode::Login(UPlayer* NewPlayer, const FString& Portal, const FString& Options,
+                                    const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage)
+{
+    (void)Portal;
+    (void)Options;
+    (void)UniqueId;
+    UWorld* World = GetWorld();
+    UClass* ControllerClass =
+        PlayerControllerClass ? PlayerControllerClass.Get() : APlayerController::StaticClass();
+    FActorSpawnParameters Parameters;
+    Parameters.bNoCollisionFail = true;
+    Parameters.bNoFail = true;
+    auto* Controller = World->SpawnActor<APlayerController>(ControllerClass, nullptr, nullptr, Parameters);
+    if (!Controller)
+    {
+        ErrorMessage = FString::Printf("Cannot spawn the player controller %s", ControllerClass->GetName());
+        return nullptr;
+    }
+    Controller->SetPlayer(NewPlayer);
+
+    UClass* StateClass = PlayerStateClass ? PlayerStateClass.Get() : APlayerState::StaticClass();
+    FActorSpawnParameters Owned = Parameters;
+    Owned.Owner = Controller;
+    auto* PlayerState = World->SpawnActor<APlayerState>(StateClass, nullptr, nullptr, Owned);
+    if (!PlayerState)
+    {
+        ErrorMessage = FString::Printf("Cannot spawn the player state %s", StateClass->GetName());
+        Controller->Destroy();
+        return nullptr;
+    }
+    PlayerState->PlayerId = FMachineContext::Current().GetLocal<FPlayerIdCounter>().Next++;
+    Controller->PlayerState = PlayerState;
+    ChangeName(Controller, FString::Printf("Player%i", PlayerState->PlayerId), false);
+    Controller->bLoggedIn = true;
+    return Controller;
+}
+
+void AGameMode::PostLogin(APlayerController* NewPlayer)
+{
+    if (!NewPlayer)
+    {
+        return;
+    }
+    const UClass* Class = HUDClass ? HUDClass.Get() : AHUD::StaticClass();
+    NewPlayer->ClientSetHUD(Class->GetName());
+    if (IsMatchInProgress() && !NewPlayer->GetPawn())
+    {
+        RestartPlayer(NewPlayer);
+    }
+}
+
+void AGameMode::Logout(AController* Exiting)
+{
+    if (auto* Controller = Cast<APlayerController>(Exiting))
+    {
+        Controller->bLoggedIn = false;
+    }
+}
+
+void AGameMode::ChangeName(AController* Controller, const FString& NewName, bool bNameChange)
+{
+    (void)bNameChange;
+    if (!Controller || NewName.IsEmpty())
+    {
+        return;
+    }
+    if (APlayerState* PlayerState = Controller->PlayerState.Get())
+    {
+        PlayerState->SetPlayerName(NewName);
+    }
+}
+
+int32 AGameMode::GetNumPlayers() const
+{
+    int32 Count = 0;
+    for (FConstControllerIterator It = GetWorld()->GetControllerIterator(); It; ++It)
+    {
+        const auto* Controller = Cast<APlayerController>(*It);
+        if (Controller && Controller->bLoggedIn)
+        {
+            ++Count;
+        }
+    }
+    return Count;
+}
+
+bool AGameMode::HasMatchStarted() const
+{
+    return MatchState != MatchState::EnteringMap && MatchState != MatchState::WaitingToStart;
+}
+
+bool AGameMode::HasMatchEnded() const
+{
+    return MatchState == MatchState::WaitingPostMatch || MatchState == MatchState::LeavingMap;
+}
+
+void AGameMode::SetMatchState(MatchState::Type NewState)
+{
+    if (NewState == MatchState)
+    {
+        return;
+    }
+    KAZ_LOG("AGameMode::SetMatchState %s -> %s", MatchState::GetName(MatchState),
+            MatchState::GetName(NewState));
+    MatchState = NewState;
+    if (AGameState* State = GameState.Get())
+    {
+        State->SetMatchState(NewState);
+    }
+    OnMatchStateSet();
+}
+
+void AGameMode::OnMatchStateSet()
+{
+    switch (MatchState)
+    {
+    case MatchState::WaitingToStart:
+        HandleMatchIsWaitingToStart();
+        break;
+    case MatchState::InProgress:
+        HandleMatchHasStarted();
+        break;
+    case MatchState::WaitingPostMatch:
+        HandleMatchHasEnded();
+        break;
+    case MatchState::LeavingMap:
+        HandleLeavingMap();
+        break;
+    case MatchState::EnteringMap:
+        break;
+    }
+}
+
+void AGameMode::StartMatch()
+{
+    if (MatchState == MatchState::WaitingToStart)
+    {
+        SetMatchState(MatchState::InProgress);
+    }
+}
+
+void AGameMode::EndMatch()
+{
+    if (IsMatchInProgress())
+    {
+        SetMatchState(MatchState::WaitingPostMatch);
+    }
+}
+
+void AGameMode::RestartGame()
+{
+    FServerTravelRequest::Request("?Restart");
+}
+
+void AGameMode::StartToLeaveMap()
+{
+    SetMatchState(MatchState::LeavingMap);
+}
+
+bool AGameMode::ReadyToStartMatch()
+{
+    return !bDelayedStart && GetNumPlayers() > 0;
+}
+
+void AGameMode::HandleMatchHasStarted()
+{
+    // Copied first: spawning pawns must not disturb the walk.
+    const TArray<TWeakObjectPtr<AController>> Controllers = GetWorld()->GetControllerList();
+    for (const TWeakObjectPtr<AController>& Entry : Controllers)
+    {
+        auto* Controller = Cast<APlayerController>(Entry);
+        if (Controller && Controller->bLoggedIn && !Controller->GetPawn())
+        {
+            RestartPlayer(Controller);
+        }
+    }
+}
+
+void AGameMode::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    if (MatchState == MatchState::WaitingToStart && ReadyToStartMatch())
+    {
+        StartMatch();
+    }
+}
+
+AActor* AGameMode::ChoosePlayerStart(AController* Player)
+{
+    (void)Player;
+    const APawn* Fit = DefaultPawnClass.GetDefaultObject();
+    APlayerStart* First = nullptr;
+    for (const TWeakObjectPtr<APlayerStart>& Entry : PlayerStarts)
+    {
+        APlayerStart* Start = Entry.Get();
+        if (!Start)
+        {
+            continue;
+        }
+        if (!Fit || !GetWorld()->EncroachingBlockingGeometry(Fit, Start->GetActorLocation(),
+                                                             Start->GetActorRotation()))
+        {
+            return Start;
+        }
+        First = First ? First : Start;
+    }
+    return First;
+}
+
+void AGameMode::RestartPlayer(AController* NewPlayer)
+{
+    if (!NewPlayer || NewPlayer->GetPawn())
+    {
+        return;
+    }
+    AActor* StartSpot = ChoosePlayerStart(NewPlayer);
+    if (!StartSpot)
+    {
+        KAZ_LOG("AGameMode::RestartPlayer no start for %s", NewPlayer->GetName());
+        return;
+    }
+    if (APawn* Pawn = SpawnDefaultPawnFor(NewPlayer, StartSpot))
+    {
+        NewPlayer->Possess(Pawn);
+    }
+}
+
+APawn* AGameMode::SpawnDefaultPawnFor(AController* NewPlayer, AActor* StartSpot)
+{
+    if (!DefaultPawnClass || !StartSpot)
+    {
+        KAZ_LOG("AGameMode::SpawnDefaultPawnFor no pawn class for %s",
+                NewPlayer ? NewPlayer->GetName() : FString());
+        return nullptr;
+    }
+    FActorSpawnParameters Parameters;
+    Parameters.bNoCollisionFail = true;
+    Parameters.Owner = NewPlayer;
+    const FVector Location = StartSpot->GetActorLocation();
+    const FRotator Rotation = StartSpot->GetActorRotation();
+    return GetWorld()->SpawnActor<APawn>(DefaultPawnClass.Get(), Location, Rotation, Parameters);
+}
+
+void AGameMode::AddConsoleCommand(const FString& Name, std::function<void(AGameMode& Self)> Handler)
+{
+    ConsoleCommands.Add(FConsoleCommand{Name, std::move(Handler)});
+}
+
+void AGameMode::RegisterConsoleCommands()
+{
+    // The handler holds the game mode weakly: a command typed after the map is gone does nothing, and
+    // the next map's game mode registers its own over it.
+    const TWeakObjectPtr<AGameMode> Self(this);
+    for (const FConsoleCommand& Command : ConsoleCommands)
+    {
+        IConsoleManager::Get().RegisterConsoleCommand(
+            Command.Name,
+            [Self, Handler = Command.Handler](const TArray<FString>&)
+            {
+                if (AGameMode* GameMode = Self.Get())
+                {
+                    Handler(*GameMode);
+                }
+            },
+            "A command of the server's game mode");
+    }
+}

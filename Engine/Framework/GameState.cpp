@@ -1,0 +1,65 @@
+#include "Framework/GameState.h"
+
+#include "Framework/PlayerState.h"
+#include "World/World.h"
+
+KAZ_IMPLEMENT_CLASS(AGameState)
+
+AGameState::AGameState()
+{
+    bReplicates = true;
+}
+
+void AGameState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(AGameState, MatchState);
+}
+
+void AGameState::PostActorCreated()
+{
+    Super::PostActorCreated();
+    UWorld* World = GetWorld();
+    World->SetGameState(this);
+    // Player states may arrive before the game state (a client receives them in any order).
+    for (const std::unique_ptr<AActor>& Actor : World->GetActorList())
+    {
+        if (auto* PlayerState = Cast<APlayerState>(Actor.get()); PlayerState && !PlayerState->IsPendingKill())
+        {
+            AddPlayerState(PlayerState);
+        }
+    }
+}
+
+void AGameState::Destroyed()
+{
+    if (UWorld* World = GetWorld(); World && World->GetGameState() == this)
+    {
+        World->SetGameState(nullptr);
+    }
+    PlayerArray.Reset();
+    Super::Destroyed();
+}
+
+void AGameState::AddPlayerState(APlayerState* PlayerState)
+{
+    if (PlayerState && !PlayerArray.Contains(PlayerState))
+    {
+        PlayerArray.Add(PlayerState);
+    }
+}
+
+void AGameState::RemovePlayerState(APlayerState* PlayerState)
+{
+    PlayerArray.Remove(PlayerState);
+}
+
+bool AGameState::HasMatchStarted() const
+{
+    return MatchState != MatchState::EnteringMap && MatchState != MatchState::WaitingToStart;
+}
+
+bool AGameState::HasMatchEnded() const
+{
+    return MatchState == MatchState::WaitingPostMatch || MatchState == MatchState::LeavingMap;
+}

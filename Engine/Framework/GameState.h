@@ -1,0 +1,44 @@
+#pragma once
+// AGameState: what every machine knows of the match: its state (replicated) and its players'
+// records (PlayerArray, which each machine keeps itself from the player states it has). The server's game
+// mode builds it when the map opens; clients receive it.
+
+#include "Framework/MatchState.h"
+#include "World/Actor.h"
+
+class AGameMode;
+class APlayerState;
+
+class AGameState : public AActor
+{
+    KAZ_DECLARE_CLASS(AGameState, AActor)
+
+public:
+    AGameState();
+
+    // The game mode that made it (server only).
+    TWeakObjectPtr<AGameMode> AuthorityGameMode;
+
+    // The players' records in the order they entered this machine's world. An entry leaves when its
+    // player state is destroyed, so none is ever stale.
+    TArray<APlayerState*> PlayerArray;
+    void AddPlayerState(APlayerState* PlayerState);
+    void RemovePlayerState(APlayerState* PlayerState);
+
+    MatchState::Type GetMatchState() const { return MatchState; }
+    // Set by the game mode's one transition point.
+    void SetMatchState(MatchState::Type NewState) { MatchState = NewState; }
+    bool HasMatchStarted() const;
+    bool IsMatchInProgress() const { return MatchState == MatchState::InProgress; }
+    // The match has ended: WaitingPostMatch or LeavingMap.
+    bool HasMatchEnded() const;
+
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
+protected:
+    void PostActorCreated() override;
+    void Destroyed() override;
+
+private:
+    MatchState::Type MatchState = MatchState::EnteringMap;
+};

@@ -1,0 +1,10 @@
+#include "Framework/HUD.h"
+
+#include "Framework/PlayerController.h"
+
+KAZ_IMPLEMENT_CLASS(AHUD)
+
+APlayerController* AHUD::GetOwningPlayerController() const
+{
+    return PlayerOwner.Get();
+}

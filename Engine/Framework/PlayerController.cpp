@@ -1,0 +1,166 @@
+#include "Framework/PlayerController.h"
+
+#include "Core/ConsoleManager.h"
+#include "Core/MathUtility.h"
+#include "Framework/HUD.h"
+#include "Framework/Pawn.h"
+#include "Framework/Player.h"
+#include "World/World.h"
+
+#include <cmath>
+
+KAZ_IMPLEMENT_CLASS(APlayerController)
+KAZ_IMPLEMENT_REMOTE_CALL(APlayerController, ClientSetHUD, Client, Reliable, "NewHUDClass")
+
+APlayerController::APlayerController()
+{
+    bReplicates = true;
+    bOnlyRelevantToOwner = true;
+    RemoteRole = ROLE_AutonomousProxy;
+    // The tick keeps AcknowledgedPawn: a client learns of its pawn by replication.
+    PrimaryActorTick.bCanEverTick = true;
+}
+
+UPlayer* APlayerController::GetPlayer() const
+{
+    return Player.Get();
+}
+
+void APlayerController::SetPlayer(UPlayer* InPlayer)
+{
+    Player = InPlayer;
+    if (InPlayer)
+    {
+        InPlayer->PlayerController = this;
+    }
+}
+
+bool APlayerController::IsLocalController() const
+{
+    const UWorld* World = GetWorld();
+    if (!World)
+    {
+        return false;
+    }
+    if (World->GetNetMode() == NM_Client)
+    {
+        return Role == ROLE_AutonomousProxy;
+    }
+    const UPlayer* Owner = Player.Get();
+    return Owner && Owner->IsLocal();
+}
+
+void APlayerController::Possess(APawn* InPawn)
+{
+    Super::Possess(InPawn);
+    if (InPawn)
+    {
+        // The owner's machine drives it.
+        InPawn->RemoteRole = ROLE_AutonomousProxy;
+        if (IsLocalController())
+        {
+            AcknowledgedPawn = InPawn;
+        }
+    }
+}
+
+void APlayerController::UnPossess()
+{
+    if (APawn* Held = GetPawn())
+    {
+        Held->RemoteRole = ROLE_SimulatedProxy;
+    }
+    Super::UnPossess();
+    AcknowledgedPawn.Reset();
+}
+
+void APlayerController::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    if (IsLocalController())
+    {
+        AcknowledgedPawn = GetPawn();
+    }
+}
+
+AHUD* APlayerController::GetHUD() const
+{
+    return MyHUD.Get();
+}
+
+void APlayerController::ClientSetHUD_Implementation(const FString& HUDClassName)
+{
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        return;
+    }
+    if (AHUD* Old = MyHUD.Get())
+    {
+        Old->Destroy();
+    }
+    UClass* Class = UClass::FindByName(HUDClassName);
+    if (!Class || Class->IsAbstract() || !Class->IsChildOf(AHUD::StaticClass()))
+    {
+        Class = AHUD::StaticClass();
+    }
+    FActorSpawnParameters Parameters;
+    Parameters.Owner = this;
+    Parameters.bNoCollisionFail = true;
+    Parameters.bNoFail = true;
+    if (auto* HUD = World->SpawnActor<AHUD>(Class, nullptr, nullptr, Parameters))
+    {
+        HUD->PlayerOwner = this;
+        MyHUD = HUD;
+    }
+}
+
+void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+    const AActor* Viewer = GetPawn();
+    if (!Viewer)
+    {
+        Viewer = this;
+    }
+    OutLocation = Viewer->GetActorLocation();
+    OutRotation = Viewer->GetActorRotation();
+}
+
+void APlayerController::GetViewportSize(int32& SizeX, int32& SizeY) const
+{
+    SizeX = ViewportWidth;
+    SizeY = ViewportHeight;
+}
+
+bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocation,
+                                                     FVector2D& ScreenLocation) const
+{
+    FVector ViewLocation;
+    FRotator ViewRotation;
+    GetPlayerViewPoint(ViewLocation, ViewRotation);
+    // In the camera's frame: X ahead, Y right, Z up.
+    const FVector Local = ViewRotation.UnrotateVector(WorldLocation - ViewLocation);
+    if (!(Local.X > 0.f))
+    {
+        return false;
+    }
+    int32 SizeX = 0;
+    int32 SizeY = 0;
+    GetViewportSize(SizeX, SizeY);
+    const float HalfWidth = static_cast<float>(SizeX) * 0.5f;
+    const float HalfHeight = static_cast<float>(SizeY) * 0.5f;
+    // The horizontal field of view spans the width; pixels are square.
+    const float Scale = HalfWidth / std::tan(FMath::DegreesToRadians(GetFOVAngle() * 0.5f));
+    const FVector2D Projected(HalfWidth + Local.Y / Local.X * Scale, HalfHeight - Local.Z / Local.X * Scale);
+    if (!std::isfinite(Projected.X) || !std::isfinite(Projected.Y))
+    {
+        return false;
+    }
+    ScreenLocation = Projected;
+    return true;
+}
+
+bool APlayerController::ConsoleCommand(const FString& Command)
+{
+    return IConsoleManager::Get().Exec(Command);
+}

@@ -1,0 +1,253 @@
+#include "Ships/PlayerControllerNetwork.h"
+
+#include "GameModes/DeathMatch_GameState.h"
+
+#include "Core/DebugMessage.h"
+#include "Core/Log.h"
+#include "Core/MachineContext.h"
+#include "Framework/PlayerState.h"
+#include "World/World.h"
+
+KAZ_IMPLEMENT_CLASS(APlayerControllerNetwork)
+KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_NotifyFire, Server, Reliable, "origin",
+                                    "rotation", "weaponType", "targetId", "ownerId")
+KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_NotifyMovement, Server, Unreliable,
+                                    "position", "rotation", "time")
+KAZ_IMPLEMENT_REMOTE_CALL(APlayerControllerNetwork, RPC_ReplicateMovement, Multicast, Unreliable, "position",
+                          "rotation", "time")
+KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_SyncTimeResquest, Server, Reliable)
+KAZ_IMPLEMENT_REMOTE_CALL(APlayerControllerNetwork, RPC_SyncTimeReply, Client, Reliable, "serverTime")
+
+namespace
+{
+// The ships' clock offset of one machine: every ship of the machine shares it, and it outlives them.
+struct FShipClock
+{
+    float s_ClockOffset = 0.f;
+};
+
+FShipClock& ShipClock()
+{
+    return FMachineContext::Current().GetLocal<FShipClock>();
+}
+} // namespace
+
+APlayerControllerNetwork::APlayerControllerNetwork()
+{
+    PrimaryActorTick.bCanEverTick = true;
+    bReplicates = false;
+    bNetUseOwnerRelevancy = false;
+    bReplicateMovement = false;
+}
+
+float APlayerControllerNetwork::GetClockOffset()
+{
+    return ShipClock().s_ClockOffset;
+}
+
+void APlayerControllerNetwork::SetClockOffset(float Offset)
+{
+    ShipClock().s_ClockOffset = Offset;
+}
+
+float APlayerControllerNetwork::GetSynchronizedTime() const
+{
+    const UWorld* World = GetWorld();
+    if (!World)
+    {
+        return 0.f;
+    }
+    const float Now = World->GetRealTimeSeconds();
+    return World->IsServer() ? Now : Now + GetClockOffset();
+}
+
+void APlayerControllerNetwork::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        DebugMessage(-1, 30.f, EDebugColor::Red, "APlayerControllerNetwork world == nullptr");
+        return;
+    }
+    const float Now = World->GetRealTimeSeconds();
+    const float Synchronized = World->IsServer() ? Now : Now + GetClockOffset();
+
+    if (!IsLocallyControlled())
+    {
+        InterpolateMovement(Synchronized);
+        return;
+    }
+
+    const FVector Location = GetActorLocation();
+    const FRotator Rotation = GetActorRotation();
+    if (World->IsServer())
+    {
+        RPC_ReplicateMovement(Location, Rotation, Synchronized);
+        return;
+    }
+    RPC_NotifyMovement(Location, Rotation, Synchronized);
+    if (Now > m_LastSyncRequestTime + SyncRequestIntervalSeconds)
+    {
+        m_LastSyncRequestTime = Now;
+        RPC_SyncTimeResquest();
+    }
+}
+
+void APlayerControllerNetwork::InterpolateMovement(float SynchronizedTime)
+{
+    const int32 Count = m_MovementSampleCount;
+    if (Count <= 0)
+    {
+        return;
+    }
+    const float RenderTime = SynchronizedTime - InterpolationDelaySeconds;
+
+    // The newest sample at or before the render time; the oldest when every sample is later.
+    int32 Older = Count - 1;
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        if (RenderTime >= m_MovementSamples[Index].time)
+        {
+            Older = Index;
+            break;
+        }
+    }
+    const int32 Newer = Older > 0 ? Older - 1 : 0;
+    const MovementSample& From = m_MovementSamples[Older];
+    const MovementSample& To = m_MovementSamples[Newer];
+
+    // Past the newest sample the ship stands still (From and To are the same); before the oldest it
+    // runs backwards along the two oldest (alpha below 0).
+    const float Span = To.time - From.time;
+    const float Alpha = Span > 0.0001f ? (RenderTime - From.time) / Span : 0.f;
+
+    const FVector Position = From.position + (To.position - From.position) * Alpha;
+    const FRotator Rotation = FQuat::Slerp(From.rotation, To.rotation, Alpha).Rotator();
+    SetActorLocationAndRotation(Position, Rotation, false);
+}
+
+void APlayerControllerNetwork::RPC_ReplicateMovement_Implementation(const FVector& position,
+                                                                    const FRotator& rotation, float time)
+{
+    // A ship never takes back its own movement.
+    if (IsLocallyControlled())
+    {
+        return;
+    }
+    const int32 Kept =
+        m_MovementSampleCount < MaxMovementSamples ? m_MovementSampleCount : MaxMovementSamples - 1;
+    for (int32 Index = Kept; Index > 0; --Index)
+    {
+        m_MovementSamples[Index] = m_MovementSamples[Index - 1];
+    }
+    m_MovementSamples[0] = MovementSample{time, position, rotation.Quaternion()};
+    m_MovementSampleCount = Kept + 1;
+}
+
+void APlayerControllerNetwork::RPC_NotifyMovement_Implementation(const FVector& position,
+                                                                 const FRotator& rotation, float time)
+{
+    // Relayed as the client stamped it.
+    RPC_ReplicateMovement(position, rotation, time);
+}
+
+bool APlayerControllerNetwork::RPC_NotifyMovement_Validate(const FVector&, const FRotator&, float)
+{
+    return true;
+}
+
+void APlayerControllerNetwork::RPC_SyncTimeResquest_Implementation()
+{
+    if (const UWorld* World = GetWorld())
+    {
+        RPC_SyncTimeReply(World->GetRealTimeSeconds());
+    }
+}
+
+bool APlayerControllerNetwork::RPC_SyncTimeResquest_Validate()
+{
+    return true;
+}
+
+void APlayerControllerNetwork::RPC_SyncTimeReply_Implementation(float serverTime)
+{
+    // Measured against the latest request, whichever request this reply answers.
+    SetClockOffset(serverTime - m_LastSyncRequestTime);
+}
+
+void APlayerControllerNetwork::NotifyFire(const FVector& origin, const FRotator& rotation, int32 weaponType,
+                                          int32 targetId)
+{
+    const APlayerState* State = GetPlayerState();
+    if (!State)
+    {
+        return;
+    }
+    const int32 OwnerId = State->PlayerId;
+    if (Role >= ROLE_Authority)
+    {
+        RPC_NotifyFire_Implementation(origin, rotation, weaponType, targetId, OwnerId);
+        return;
+    }
+    RPC_NotifyFire(origin, rotation, weaponType, targetId, OwnerId);
+}
+
+void APlayerControllerNetwork::RPC_NotifyFire_Implementation(const FVector& origin, const FRotator& rotation,
+                                                             int32 weaponType, int32 targetId, int32 ownerId)
+{
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        return;
+    }
+    // The owner id comes from the client: a shot is only ever fired in the name of the ship's own
+    // player, so nobody can claim another's kills.
+    const APlayerState* State = GetPlayerState();
+    if (!State || State->PlayerId != ownerId)
+    {
+        KAZ_LOG("APlayerControllerNetwork::RPC_NotifyFire ownerId %d is not this ship's player (%d)", ownerId,
+                State ? State->PlayerId : -1);
+        return;
+    }
+    ADeathMatch_GameState* GameState = Cast<ADeathMatch_GameState>(World->GetGameState());
+    if (!GameState)
+    {
+        DebugMessage(-1, 2.f, EDebugColor::Blue, "ADeathMatch_GameState is nullptr");
+        return;
+    }
+    const FTransform Transform(rotation.Quaternion(), origin, FVector(1.f, 1.f, 1.f));
+    GameState->SpawnProjectile(weaponType, ownerId, targetId, Transform);
+}
+
+bool APlayerControllerNetwork::RPC_NotifyFire_Validate(const FVector&, const FRotator&, int32, int32, int32)
+{
+    return true;
+}
+
+TArray<FVector> APlayerControllerNetwork::GetPawnsLocation() const
+{
+    TArray<FVector> Locations;
+    const UWorld* World = GetWorld();
+    if (!World)
+    {
+        return Locations;
+    }
+    for (FConstPawnIterator It = World->GetPawnIterator(); It; ++It)
+    {
+        if (const APawn* Pawn = It->Get())
+        {
+            Locations.Add(Pawn->GetActorLocation());
+        }
+    }
+    return Locations;
+}
+
+void APlayerControllerNetwork::SetPlayerState(APlayerState* _NewPlayerState)
+{
+    if (_NewPlayerState)
+    {
+        PlayerState = _NewPlayerState;
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// APlayerControllerNetwork: the native base of the players' ships (a pawn, despite its name). It
+// replaces the engine's movement replication:
+//
+// - the machine whose player flies the ship samples it every frame and relays it through the server
+//   to every machine, stamped with the synchronised clock; every other machine draws the ship 75 ms in
+//   the past, between the two received samples around that moment (never ahead of the newest);
+// - a client keeps its synchronised clock by asking the server's real time at most every 0.5 s; the
+//   offset is held per machine and kept across ships and matches;
+// - a shot fired by the ship's scripts goes to the server, which has the match game state spawn it on
+//   every machine. The server only fires a shot in the name of the ship's own player.
+//
+// The class leaves bReplicates off; the ship content that derives from it switches it on.
+
+#include "Ships/MovementSample.h"
+
+#include "Core/Array.h"
+#include "Framework/Pawn.h"
+#include "Net/RemoteFunction.h"
+
+class APlayerState;
+
+class APlayerControllerNetwork : public APawn
+{
+    KAZ_DECLARE_CLASS(APlayerControllerNetwork, APawn)
+
+public:
+    APlayerControllerNetwork();
+
+    void Tick(float DeltaSeconds) override;
+
+    // Every pawn's location in the world's order (the origin for a pawn without root component).
+    TArray<FVector> GetPawnsLocation() const;
+
+    // Fires a shot in the name of this ship's player: at once on the server, through the server from a
+    // client. Nothing without a player state.
+    void NotifyFire(const FVector& origin, const FRotator& rotation, int32 weaponType, int32 targetId);
+
+    // A non-null player state becomes the pawn's.
+    void SetPlayerState(APlayerState* _NewPlayerState);
+
+    KAZ_REMOTE_CALL(RPC_NotifyFire)
+    virtual void RPC_NotifyFire_Implementation(const FVector& origin, const FRotator& rotation,
+                                               int32 weaponType, int32 targetId, int32 ownerId);
+    bool RPC_NotifyFire_Validate(const FVector& origin, const FRotator& rotation, int32 weaponType,
+                                 int32 targetId, int32 ownerId);
+
+    KAZ_REMOTE_CALL(RPC_NotifyMovement)
+    virtual void RPC_NotifyMovement_Implementation(const FVector& position, const FRotator& rotation,
+                                                   float time);
+    bool RPC_NotifyMovement_Validate(const FVector& position, const FRotator& rotation, float time);
+
+    KAZ_REMOTE_CALL(RPC_ReplicateMovement)
+    virtual void RPC_ReplicateMovement_Implementation(const FVector& position, const FRotator& rotation,
+                                                      float time);
+
+    KAZ_REMOTE_CALL(RPC_SyncTimeResquest)
+    virtual void RPC_SyncTimeResquest_Implementation();
+    bool RPC_SyncTimeResquest_Validate();
+
+    KAZ_REMOTE_CALL(RPC_SyncTimeReply)
+    virtual void RPC_SyncTimeReply_Implementation(float serverTime);
+
+    // The current machine's clock offset: added to a client's real time to read the server's.
+    static float GetClockOffset();
+    static void SetClockOffset(float Offset);
+
+    // The clock the samples are stamped with: the real time on the server, the real time plus the
+    // offset on a client.
+    float GetSynchronizedTime() const;
+
+    int32 GetMovementSampleCount() const { return m_MovementSampleCount; }
+    // Index 0 is the newest.
+    const MovementSample& GetMovementSample(int32 Index) const { return m_MovementSamples[Index]; }
+    float GetLastSyncRequestTime() const { return m_LastSyncRequestTime; }
+
+    static constexpr int32 MaxMovementSamples = 60;
+    static constexpr float InterpolationDelaySeconds = 0.075f;
+    static constexpr float SyncRequestIntervalSeconds = 0.5f;
+
+protected:
+    // Places a ship flown elsewhere at the render time, from the received samples.
+    void InterpolateMovement(float SynchronizedTime);
+
+    int32 m_MovementSampleCount = 0;
+    MovementSample m_MovementSamples[MaxMovementSamples];
+    float m_LastSyncRequestTime = -0.5f;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The kill feed: one line per death announced on the host, stamped with the time since the match
+// started: "[02:13] Bravo killed Delta with plasma", or for a death without a killer "[02:20] Echo died".
+
+#include "Core/String.h"
+
+#include <string>
+
+struct FKillFeedEntry
+{
+    // Seconds since the match started, on the host's clock.
+    double MatchSeconds = 0.0;
+    int32 KillerId = -1;
+    FString KillerName;
+    int32 VictimId = -1;
+    FString VictimName;
+    int32 WeaponType = -1;
+    bool bSuicide = false;
+
+    bool operator==(const FKillFeedEntry&) const = default;
+};
+
+// "laser", "plasma", "gatling", "tesla"; "weapon N" for any other code.
+std::string GetWeaponName(int32 WeaponType);
+// "[MM:SS]" from whole seconds (minutes keep growing past 99).
+std::string FormatMatchClock(double Seconds);
+// The line as the feed shows it, names as UTF-8.
+std::string FormatKillFeedLine(const FKillFeedEntry& Entry);

@@ -1,0 +1,50 @@
+#pragma once
+// FMatchSettings: everything that shapes one run of bot matches in one process: who plays, how the
+// network between the machines behaves, how long and how many matches, which clock, which seed.
+// Check() says what is wrong with a set of settings before anything is built.
+
+#include "Core/String.h"
+
+#include <optional>
+#include <string>
+
+struct FMatchSettings
+{
+    // Players, the host's own player included; each plays on its own machine.
+    int32 Players = 4;
+    // Further machines that join as spectators; they never die and never score.
+    int32 Spectators = 0;
+    // How many of the clients' players join only once the first match has started.
+    int32 LatePlayers = 0;
+    // Round length in whole minutes and kill limit (0: none); absent, the game mode's own defaults hold.
+    std::optional<int32> GameMinutes;
+    std::optional<int32> MaxFrags;
+
+    // Every one-way link between a client and the host.
+    double LatencyMs = 30.0;
+    double JitterMs = 5.0;
+    double LossPercent = 1.0;
+
+    // The map every match is played on.
+    FString Map = "/Game/Maps/Arena";
+
+    uint32 Seed = 0;
+    // Matches played in a row through the restarts; the run ends after the last one's pause and reload.
+    int32 Matches = 1;
+    // The wall clock instead of the virtual clock.
+    bool bRealtime = false;
+
+    static constexpr int32 MaxPlayers = 16;
+    static constexpr int32 MaxSpectators = 8;
+    static constexpr int32 MaxMinutes = 24 * 60;
+    static constexpr int32 MaxMatches = 1000;
+    static constexpr double MaxDelayMs = 10000.0;
+
+    // Empty when the settings can be played; otherwise what is wrong, in one line.
+    std::string Check() const;
+
+    // The host's map URL: the map with the match options and the host's own player's name.
+    FString GetHostUrl(const FString& HostPlayerName) const;
+    // The URL options a machine joins with (its player's name, the spectator marker).
+    static FString GetJoinOptions(const FString& PlayerName, bool bSpectator);
+};

@@ -4,8 +4,9 @@
 // outside the timed part.
 
 #include "Arena/LevelGenerator.h"
-#include "Framework/Controller.h"
 #include "Framework/Pawn.h"
+#include "Framework/Player.h"
+#include "Framework/PlayerController.h"
 #include "World/SceneComponent.h"
 #include "World/World.h"
 
@@ -73,11 +74,18 @@ static void BM_CullingSweepFrame(benchmark::State& State)
     ALevelGenerator* Generator = PlaceGenerator(World);
     // The host's ship on the belt: some asteroids near, most far.
     APawn* Ship = World.SpawnActor<ABenchShip>();
-    AController* Player = World.SpawnActor<AController>();
+    const std::unique_ptr<UPlayer> HostPlayer = UPlayer::MakeLocal();
+    APlayerController* Player = World.SpawnActor<APlayerController>();
+    Player->SetPlayer(HostPlayer.get());
     Player->Possess(Ship);
     World.BeginPlay();
     const FVector ShipLocation = GeneratorLocation * 1.3f;
     Ship->SetActorLocation(ShipLocation);
+    if (!Player->AcknowledgedPawn.IsValid())
+    {
+        State.SkipWithError("the host's ship is not acknowledged: the sweep would stop early");
+        return;
+    }
     for (auto _ : State)
     {
         Generator->Tick(1.f / 60.f);

@@ -1,22 +1,16 @@
 #include "Arena/FirstPlayerView.h"
 
-#include "Framework/Controller.h"
 #include "Framework/Pawn.h"
+#include "Framework/PlayerController.h"
 #include "World/World.h"
 
 FFirstPlayerView GetFirstPlayerView(const UWorld& World)
 {
     FFirstPlayerView View;
-    for (FConstControllerIterator It = World.GetControllerIterator(); It; ++It)
+    if (APlayerController* Player = World.GetFirstPlayerController<APlayerController>())
     {
-        AController* Controller = It->Get();
-        if (!Controller || Controller->IsActorBeingDestroyed())
-        {
-            continue;
-        }
-        View.Controller = Controller;
-        View.AcknowledgedPawn = Controller->GetPawn();
-        break;
+        View.Controller = Player;
+        View.AcknowledgedPawn = Player->AcknowledgedPawn.Get();
     }
     return View;
 }

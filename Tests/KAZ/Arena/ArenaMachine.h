@@ -4,7 +4,8 @@
 // with the machine's context current, so its seeded stream and debug lines are its own.
 
 #include "Core/DebugMessage.h"
-#include "Framework/Controller.h"
+#include "Framework/Player.h"
+#include "Framework/PlayerController.h"
 #include "Runtime/Machine.h"
 #include "Support/WorldTestActors.h"
 #include "World/ActorIterator.h"
@@ -44,12 +45,28 @@ public:
         return Actor;
     }
 
-    // The local player: a controller possessing a pawn at Location.
-    APawn* AddPlayer(const FVector& Location)
+    // The machine's own player controller (on a client, its replica of it), without a pawn yet.
+    APlayerController* AddPlayerController()
     {
         FMachineScope Scope(Context());
+        APlayerController* Controller = World().SpawnActor<APlayerController>();
+        if (Machine.GetNetMode() == NM_Client)
+        {
+            Controller->Role = ROLE_AutonomousProxy;
+        }
+        else
+        {
+            Controller->SetPlayer(LocalPlayer.get());
+        }
+        return Controller;
+    }
+
+    // The machine's own player, flying a ship at Location.
+    APawn* AddPlayer(const FVector& Location)
+    {
+        APlayerController* Controller = AddPlayerController();
+        FMachineScope Scope(Context());
         ATestPawn* Pawn = SpawnTestPawn(World(), Location, std::nullopt);
-        AController* Controller = World().SpawnActor<AController>();
         Controller->Possess(Pawn);
         return Pawn;
     }
@@ -107,6 +124,7 @@ public:
     }
 
 private:
+    std::unique_ptr<UPlayer> LocalPlayer = UPlayer::MakeLocal();
     FMachine Machine;
     int64 Frame = 0;
 };

@@ -301,18 +301,20 @@ TEST_F(FGeneratorTest, AFrameWithoutPlayerOrShipShowsWhyAndLeavesTheCursor)
 {
     PlaceAndBegin(9);
     FMachineScope Scope(Machine.Context());
+    // A controller that is not a player's does not count.
+    Machine.World().SpawnActor<AController>();
     Machine.ClearShown();
     Machine.StepFrame();
     Machine.ExpectShown({{"LevelGenerator | APlayerController* joueur = nullptr", EDebugColor::Cyan}});
 
-    AController* Controller = Machine.World().SpawnActor<AController>();
+    APlayerController* Player = Machine.AddPlayerController();
     Machine.ClearShown();
     Machine.StepFrame();
     Machine.ExpectShown({{"LevelGenerator | APawn* objetJoueur = nullptr", EDebugColor::Cyan}});
 
     EXPECT_EQ(Generator->GetCullRow(), 0u);
     EXPECT_EQ(Generator->GetCullColumn(), 0u);
-    Controller->Possess(SpawnTestPawn(Machine.World(), FVector::ZeroVector, std::nullopt));
+    Player->Possess(SpawnTestPawn(Machine.World(), FVector::ZeroVector, std::nullopt));
     Machine.StepFrame();
     EXPECT_EQ(Generator->GetCullRow(), 10u);
 }

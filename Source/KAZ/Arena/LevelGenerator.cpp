@@ -1,6 +1,6 @@
 #include "Arena/LevelGenerator.h"
 
-#include "Arena/ArenaRandom.h"
+#include "Core/CLibraryRand.h"
 #include "Arena/FirstPlayerView.h"
 #include "Arena/VerticalTurn.h"
 #include "Core/DebugMessage.h"

@@ -1,6 +1,6 @@
 #include "Arena/LittleSpawner.h"
 
-#include "Arena/ArenaRandom.h"
+#include "Core/CLibraryRand.h"
 #include "Core/DebugMessage.h"
 #include "Core/SeededRandom.h"
 #include "Object/ClassFinder.h"

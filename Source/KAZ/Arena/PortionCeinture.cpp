@@ -1,6 +1,6 @@
 #include "Arena/PortionCeinture.h"
 
-#include "Arena/ArenaRandom.h"
+#include "Core/CLibraryRand.h"
 #include "Arena/VerticalTurn.h"
 #include "Core/DebugMessage.h"
 #include "Core/SeededRandom.h"

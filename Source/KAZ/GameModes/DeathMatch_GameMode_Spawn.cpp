@@ -5,6 +5,8 @@
 #include "Core/DebugMessage.h"
 #include "Framework/Pawn.h"
 #include "GameModes/DeathMatch_GameMode.h"
+
+#include "Core/CLibraryRand.h"
 #include "GameModes/DeathMatch_PlayerController.h"
 #include "GameModes/DefaultPlayerState.h"
 #include "World/World.h"
@@ -37,7 +39,8 @@ void SortByTag(TArray<TWeakObjectPtr<APlayerStart>>& Starts)
 // An element at trunc(rand() * 2^-15 * count), the float product keeping the index below count.
 APlayerStart* PickRandom(const TArray<APlayerStart*>& Starts)
 {
-    const float Scaled = static_cast<float>(std::rand()) * (1.f / 32768.f) * static_cast<float>(Starts.Num());
+    const float Scaled =
+        static_cast<float>(RandUpTo32767()) * (1.f / 32768.f) * static_cast<float>(Starts.Num());
     const int32 Index = std::clamp(static_cast<int32>(Scaled), 0, Starts.Num() - 1);
     return Starts[Index];
 }

@@ -1,6 +1,6 @@
 #include "KAZ/Arena/ArenaMachine.h"
 
-#include "Arena/ArenaRandom.h"
+#include "Core/CLibraryRand.h"
 #include "Arena/LittleSpawner.h"
 #include "Core/Quat.h"
 #include "Core/SeededRandom.h"

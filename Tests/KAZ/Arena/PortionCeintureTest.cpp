@@ -1,6 +1,6 @@
 #include "KAZ/Arena/ArenaMachine.h"
 
-#include "Arena/ArenaRandom.h"
+#include "Core/CLibraryRand.h"
 #include "Arena/PortionCeinture.h"
 #include "Arena/VerticalTurn.h"
 #include "Core/Quat.h"

@@ -1,4 +1,4 @@
-#include "Arena/ArenaRandom.h"
+#include "Core/CLibraryRand.h"
 
 #include <cassert>
 #include <cstdlib>

@@ -1,12 +1,18 @@
 #pragma once
 // ACollectible: what the distribution pods put out: a replicated actor whose root is a sphere that
-// overlaps (it blocks nothing) and reports the bodies that begin to overlap it.
+// blocks nothing. On the server, the first living player's ship whose box overlaps the sphere takes it:
+// the collectible gives what it holds, then is gone (its destruction reaches every machine).
+// Spectators' ships and dead players' ships take nothing.
+//
+// The sphere generates no overlap events: a pod's collision mesh around it must only ever see the
+// ships that come for it, never the collectible it put out itself. The collectible looks for ships
+// itself, once a frame.
 
 #include "World/Actor.h"
 
-class UPrimitiveComponent;
+class ADefaultPlayerState;
+class AKAZ_Original_Controller;
 class USphereComponent;
-struct FHitResult;
 
 class ACollectible : public AActor
 {
@@ -15,15 +21,22 @@ class ACollectible : public AActor
 public:
     ACollectible();
 
+    void Tick(float DeltaSeconds) override;
+
+    bool IsTaken() const { return bTaken; }
+    // Whether the ship's box overlaps the collectible's sphere.
+    bool IsTouchedBy(const AKAZ_Original_Controller& Ship) const;
+
     USphereComponent* Sphere = nullptr;
 
+    static constexpr float Radius = 300.f;
+
 protected:
-    // Called when another actor's body begins to overlap the collectible. Taking it (what it gives the
-    // ship that touched it, and its destruction) is each kind's to write here; until then a collectible
-    // stays where it was put.
-    virtual void OnTouchedBy(AActor* Other, UPrimitiveComponent* OtherComp);
+    // What the kind gives the ship that took it (server).
+    virtual void GiveTo(AKAZ_Original_Controller& Ship, ADefaultPlayerState& Player) = 0;
 
 private:
-    void HandleBeginOverlap(AActor* OtherActor, UPrimitiveComponent* OtherComp, int32 OtherBodyIndex,
-                            bool bFromSweep, const FHitResult& SweepResult);
+    void TryTake(AKAZ_Original_Controller& Ship);
+
+    bool bTaken = false;
 };

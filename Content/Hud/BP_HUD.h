@@ -1,0 +1,26 @@
+#pragma once
+// The HUD of the local player: every frame it lists the players under its crosshair, as the markers
+// would show them, on a screen the size of the player's viewport.
+
+#include "Tools/PlayerInfoForHUD.h"
+
+#include "Core/Array.h"
+#include "Framework/HUD.h"
+
+class ABP_HUD : public AHUD
+{
+    KAZ_DECLARE_CLASS(ABP_HUD, AHUD)
+
+public:
+    ABP_HUD();
+
+    void Tick(float DeltaSeconds) override;
+
+    // The players under the crosshair at the last frame, in the world's pawn order.
+    const TArray<PlayerInfoForHUD>& GetAimedPlayers() const { return m_AimedPlayers; }
+    int32 GetFramesDrawn() const { return m_FramesDrawn; }
+
+private:
+    TArray<PlayerInfoForHUD> m_AimedPlayers;
+    int32 m_FramesDrawn = 0;
+};

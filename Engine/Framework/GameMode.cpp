@@ -10,7 +10,6 @@
 #include "Framework/PlayerController.h"
 #include "Framework/PlayerStart.h"
 #include "Framework/PlayerState.h"
-#include "Framework/ServerTravelRequest.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(AGameMode)
@@ -27,6 +26,7 @@ struct FPlayerIdCounter
 AGameMode::AGameMode()
 {
     PrimaryActorTick.bCanEverTick = true;
+    DefaultPawnClass = APawn::StaticClass();
     PlayerControllerClass = APlayerController::StaticClass();
     HUDClass = AHUD::StaticClass();
     PlayerStateClass = APlayerState::StaticClass();
@@ -267,7 +267,19 @@ void AGameMode::EndMatch()
 
 void AGameMode::RestartGame()
 {
-    FServerTravelRequest::Request("?Restart");
+    KAZ_LOG("AGameMode::RestartGame");
+    PendingTravelUrl = "?Restart";
+}
+
+bool AGameMode::TakePendingTravel(FString& OutUrl)
+{
+    if (PendingTravelUrl.IsEmpty())
+    {
+        return false;
+    }
+    OutUrl = PendingTravelUrl;
+    PendingTravelUrl = FString();
+    return true;
 }
 
 void AGameMode::StartToLeaveMap()

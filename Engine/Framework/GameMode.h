@@ -91,6 +91,8 @@ public:
     virtual void EndMatch();
     // Travels to the same map with the same options plus "?Restart" (at the end of this frame).
     virtual void RestartGame();
+    // The travel the game asked for; the runtime takes it at the end of the frame (false when none).
+    bool TakePendingTravel(FString& OutUrl);
     // Called by the runtime as the server leaves the map: -> LeavingMap.
     void StartToLeaveMap();
     // Whether a waiting match should start now (without bDelayedStart: once a player is in).
@@ -139,6 +141,8 @@ private:
 
     MatchState::Type MatchState = MatchState::EnteringMap;
     FTimerHandle MatchTimer;
+    // The game cannot tear its world down from inside it: a travel waits here for the frame's end.
+    FString PendingTravelUrl;
     struct FConsoleCommand
     {
         FString Name;

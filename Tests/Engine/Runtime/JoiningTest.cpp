@@ -144,6 +144,23 @@ TEST(JoiningTest, APlayerJoiningARunningMatchGetsItsPawn)
     EXPECT_EQ(FMatchFixture::FindAll<ATestPawn>(Match.Host()).Num(), 2);
 }
 
+TEST(JoiningTest, AServerWithoutAPlayerOfItsOwnWaitsForARemoteOne)
+{
+    FMatchFixture Match({.bHostHasLocalPlayer = false});
+    Match.StepFrames(10);
+    EXPECT_EQ(GameModeOf(Match)->GetMatchState(), MatchState::WaitingToStart);
+    EXPECT_FALSE(Match.Host().GetWorld()->GetFirstPlayerController());
+
+    Match.AddClient("?Name=Eve");
+    ASSERT_TRUE(Match.StepUntilJoined());
+    EXPECT_TRUE(GameModeOf(Match)->IsMatchInProgress());
+    const UWorld* World = Match.Host().GetWorld();
+    ASSERT_TRUE(World->GetFirstPlayerController());
+    EXPECT_EQ(World->GetFirstPlayerController()->PlayerState->PlayerName, "Eve");
+    EXPECT_FALSE(World->GetFirstLocalPlayerController());
+    EXPECT_FALSE(World->GetFirstPlayerController()->GetPawn()->IsLocallyControlled());
+}
+
 TEST(JoiningTest, ARestartRebuildsTheMatchEverywhereAndLogsEveryoneInAgain)
 {
     const FString Url = FString(MatchTestMap::Url) + "?Delayed";

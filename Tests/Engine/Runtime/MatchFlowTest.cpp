@@ -56,9 +56,13 @@ TEST(MatchFlowTest, MovesThroughTheStatesOnlyForward)
 
     const TArray<FString> Expected = {"WaitingToStart", "InProgress", "WaitingPostMatch"};
     EXPECT_EQ(GameMode->Events, Expected);
-    EXPECT_TRUE(Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState EnteringMap -> WaitingToStart"));
-    EXPECT_TRUE(Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState WaitingToStart -> InProgress"));
-    EXPECT_TRUE(Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState InProgress -> WaitingPostMatch"));
+    if (KAZ_DEVELOPMENT)
+    {
+        EXPECT_TRUE(Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState EnteringMap -> WaitingToStart"));
+        EXPECT_TRUE(Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState WaitingToStart -> InProgress"));
+        EXPECT_TRUE(
+            Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState InProgress -> WaitingPostMatch"));
+    }
 }
 
 TEST(MatchFlowTest, CallsTheMatchTimerOnceASecondFromBeginPlay)
@@ -131,7 +135,8 @@ TEST(MatchFlowTest, RestartsAtTheEndOfTheFrameWithTheSameOptionsPlusRestartOnce)
     Match.StepFrames(1);
     EXPECT_FALSE(Old.IsValid());
     EXPECT_FALSE(OldState.IsValid());
-    EXPECT_TRUE(Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState WaitingToStart -> LeavingMap"));
+    EXPECT_TRUE(!KAZ_DEVELOPMENT ||
+                Match.HasLogLine(Match.Host(), "AGameMode::SetMatchState WaitingToStart -> LeavingMap"));
 
     AMatchTestGameMode* New = GameModeOf(Match);
     ASSERT_TRUE(New);

@@ -59,10 +59,12 @@ private:
     {
         bool bOpen = false;
         ENetRole SentRole = ROLE_None;
-        // Per property: the bytes last sent, and whether they still stand for the value (false when an
-        // object reference in them could not be resolved by the client yet).
+        // Per property: the bytes last sent, and how many of the actors they refer to the connection had
+        // open then. A reference to an actor the connection does not have reads as none there, so the
+        // property is sent again when that count changes (the actor opened), and only then: a reference
+        // to an actor this connection never receives (another player's controller) is not resent.
         std::vector<std::vector<uint8>> Values;
-        std::vector<bool> Resolved;
+        std::vector<uint32> OpenReferences;
     };
 
     FConnectionId Id;

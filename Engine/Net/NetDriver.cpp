@@ -648,8 +648,18 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     if (Shadow.Values.size() != static_cast<size_t>(Count))
     {
         Shadow.Values.assign(static_cast<size_t>(Count), {});
-        Shadow.Resolved.assign(static_cast<size_t>(Count), false);
+        Shadow.OpenReferences.assign(static_cast<size_t>(Count), 0);
     }
+    // How many of the actors a property refers to are open on this connection now.
+    auto CountOpenReferences = [&](int32 Index)
+    {
+        uint32 Open = 0;
+        for (const uint32 Referenced : Snapshot.Refs[static_cast<size_t>(Index)])
+        {
+            Open += Referenced < Connection.Shadows.size() && Connection.Shadows[Referenced].bOpen ? 1 : 0;
+        }
+        return Open;
+    };
 
     // The changed properties, by index; the movement slot (last) only when the actor replicates it.
     TArray<int32> Changed;
@@ -661,8 +671,9 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
             continue;
         }
         std::vector<uint8>& Last = Shadow.Values[static_cast<size_t>(Index)];
-        const bool bSame = Shadow.Resolved[static_cast<size_t>(Index)] && Last.size() == Bytes.size() &&
-                           std::equal(Bytes.begin(), Bytes.end(), Last.begin());
+        const bool bSame = Last.size() == Bytes.size() &&
+                           std::equal(Bytes.begin(), Bytes.end(), Last.begin()) &&
+                           Shadow.OpenReferences[static_cast<size_t>(Index)] == CountOpenReferences(Index);
         if (bInitial || !bSame)
         {
             Changed.Add(Index);
@@ -683,15 +694,7 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
         Item.Write(static_cast<uint32>(Index == Count - 1 ? MovementPropertyIndex : Index));
         Item.WriteBytes(Bytes);
         Shadow.Values[static_cast<size_t>(Index)].assign(Bytes.begin(), Bytes.end());
-        // A reference to an actor this connection does not have yet reads as none there: send it
-        // again once the actor is there.
-        bool bResolved = true;
-        for (const uint32 Referenced : Snapshot.Refs[static_cast<size_t>(Index)])
-        {
-            bResolved =
-                bResolved && Referenced < Connection.Shadows.size() && Connection.Shadows[Referenced].bOpen;
-        }
-        Shadow.Resolved[static_cast<size_t>(Index)] = bResolved;
+        Shadow.OpenReferences[static_cast<size_t>(Index)] = CountOpenReferences(Index);
     }
     EndItem(Connection, EMessageChannel::Reliable, ENetItem::Properties);
 }

@@ -1,9 +1,32 @@
 #include "Framework/GameState.h"
 
+#include "Core/MachineContext.h"
 #include "Framework/PlayerState.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(AGameState)
+
+namespace
+{
+struct FMachineMatchStateObserver
+{
+    AGameState::FMatchStateObserver Observer;
+};
+} // namespace
+
+void AGameState::SetMatchState(MatchState::Type NewState)
+{
+    MatchState = NewState;
+    if (const auto& Observer = FMachineContext::Current().GetLocal<FMachineMatchStateObserver>().Observer)
+    {
+        Observer(*this, NewState);
+    }
+}
+
+void AGameState::SetMatchStateObserver(FMatchStateObserver Observer)
+{
+    FMachineContext::Current().GetLocal<FMachineMatchStateObserver>().Observer = std::move(Observer);
+}
 
 AGameState::AGameState()
 {

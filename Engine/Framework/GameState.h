@@ -6,6 +6,8 @@
 #include "Framework/MatchState.h"
 #include "World/Actor.h"
 
+#include <functional>
+
 class AGameMode;
 class APlayerState;
 
@@ -26,8 +28,12 @@ public:
     void RemovePlayerState(APlayerState* PlayerState);
 
     MatchState::Type GetMatchState() const { return MatchState; }
-    // Set by the game mode's one transition point.
-    void SetMatchState(MatchState::Type NewState) { MatchState = NewState; }
+    // Set by the game mode's one transition point; the current machine's observer, if any, hears it.
+    void SetMatchState(MatchState::Type NewState);
+    // Called on this machine with each state SetMatchState sets (a client's replicated state arrives
+    // without it); empty to stop.
+    using FMatchStateObserver = std::function<void(AGameState& GameState, MatchState::Type NewState)>;
+    static void SetMatchStateObserver(FMatchStateObserver Observer);
     bool HasMatchStarted() const;
     bool IsMatchInProgress() const { return MatchState == MatchState::InProgress; }
     // The match has ended: WaitingPostMatch or LeavingMap.

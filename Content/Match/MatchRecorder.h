@@ -1,0 +1,71 @@
+#pragma once
+// FMatchRecorder: watches the machines of a match run. It hears every machine's script events, remote
+// calls and debug lines as they are recorded, notices each machine's new worlds and match state
+// changes, and sees the pawns spawned on the host; it hands all of it to the trace writer (when there
+// is one) in the order it happened, and tells the runner about the host's kill feed and match states.
+//
+// A machine's match state is read from its game state: on the server as the game mode sets it, on a
+// client (whose copy changes by replication) before anything else is written for that machine and at
+// the end of every frame, so a change shows before the events it caused.
+
+#include "Content/Match/KillFeed.h"
+#include "Content/Match/MatchTraceWriter.h"
+#include "Framework/MatchState.h"
+#include "Object/WeakObjectPtr.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AActor;
+class AGameState;
+class FMachine;
+class UObject;
+class UWorld;
+
+class FMatchRecorder
+{
+public:
+    // Writer may be null: nothing is traced, the callbacks still come.
+    explicit FMatchRecorder(FMatchTraceWriter* InWriter);
+    FMatchRecorder(const FMatchRecorder&) = delete;
+    FMatchRecorder& operator=(const FMatchRecorder&) = delete;
+    ~FMatchRecorder();
+
+    // Called with each death announced to the host's own player.
+    std::function<void(const FKillFeedEntry&)> OnKill;
+    // Called when a machine's match state changes (the first state a world shows counts as a change).
+    std::function<void(FMachine& Machine, MatchState::Type State)> OnMatchState;
+
+    // Starts watching a machine; the host's pawns spawned are traced and its kill feed reported.
+    void Watch(FMachine& Machine, bool bHost);
+    // Stops every observer this recorder set.
+    void StopWatching();
+
+    // End of a runtime frame: looks at every watched machine.
+    void AfterFrame();
+
+    // How many worlds a machine has had since it was watched (1 once it has its first).
+    int32 GetWorldsSeen(const FMachine& Machine) const;
+    // Whether the machine's current world has a game state, and its match state.
+    std::optional<MatchState::Type> GetMatchState(const FMachine& Machine) const;
+
+    // The player id of an object's player (a controller's, a pawn's, a player state's own), if any.
+    static std::optional<int32> FindPlayerId(const UObject* Object);
+
+    // Remote calls that run every frame and stay out of the trace.
+    static bool IsPerFrameCall(const FName& Function);
+
+private:
+    struct FWatched;
+
+    void Look(FWatched& Watched);
+    void OnNewWorld(FWatched& Watched, UWorld& World);
+    void OnHostSpawn(FWatched& Watched, AActor& Actor);
+    FTraceStamp StampNow(const FWatched& Watched) const;
+    FWatched* Find(const FMachine& Machine) const;
+
+    FMatchTraceWriter* Writer;
+    std::vector<std::unique_ptr<FWatched>> Machines;
+};

@@ -28,19 +28,6 @@ public:
         Entries.Add(FEntry{KillerId, 1});
     }
 
-    // The kills of KillerId, 0 when it has none.
-    int32 Find(int32 KillerId) const
-    {
-        for (const FEntry& Entry : Entries)
-        {
-            if (Entry.KillerId == KillerId)
-            {
-                return Entry.Kills;
-            }
-        }
-        return 0;
-    }
-
     int32 Num() const { return Entries.Num(); }
     auto begin() const { return Entries.begin(); }
     auto end() const { return Entries.end(); }

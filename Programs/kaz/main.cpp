@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     Command_Runner Chosen;
     Add_Advertise_Command(Program, Chosen);
     Add_Browse_Command(Program, Chosen);
+    Add_Host_Command(Program, Chosen);
+    Add_Join_Command(Program, Chosen);
 
     try
     {

@@ -1,0 +1,116 @@
+#include "Content/Lan/LanHostSession.h"
+
+#include "Core/Log.h"
+#include "Framework/GameMode.h"
+#include "Session_Finder/Session_Manager.h"
+
+FLanHostSession::FLanHostSession(FLanHostSettings InSettings) : Settings(std::move(InSettings)) {}
+
+FLanHostSession::~FLanHostSession()
+{
+    Stop();
+}
+
+bool FLanHostSession::Start(std::string& OutError)
+{
+    if (Machine)
+    {
+        OutError = "the host has already started";
+        return false;
+    }
+    if (const std::string Problem = Settings.Check(); !Problem.empty())
+    {
+        OutError = Problem;
+        return false;
+    }
+    Machine = std::make_unique<FLanMachine>(true, Settings.Seed, 0);
+    Machine->OnKill = [this](const FKillFeedEntry& Entry)
+    {
+        if (OnKill)
+        {
+            OnKill(Entry);
+        }
+    };
+    Machine->OnMatchEnded = [this](int32 Match, const FScoreboard& Standing)
+    {
+        if (OnMatchEnded)
+        {
+            OnMatchEnded(Match, Standing);
+        }
+    };
+    if (!Settings.TracePath.empty() && !Machine->OpenTrace(Settings.TracePath, OutError))
+    {
+        Machine.reset();
+        return false;
+    }
+
+    FEnetSettings Net;
+    Net.TimeoutSeconds = Settings.TimeoutSeconds;
+    // Room for every player that may try, the refused ones included (they are told why, then closed).
+    Net.MaxConnections = Settings.MaxPlayers + 8;
+    FString Error;
+    std::unique_ptr<FEnetEndpoint> Endpoint = FEnetEndpoint::Listen(Settings.Port, Net, &Error);
+    if (!Endpoint)
+    {
+        OutError = Error.ToUtf8();
+        Machine.reset();
+        return false;
+    }
+    Port = Endpoint->GetLocalPort();
+    if (!Machine->GetGame().Host(Settings.GetUrl(), std::move(Endpoint), Error))
+    {
+        OutError = Error.ToUtf8();
+        Machine.reset();
+        return false;
+    }
+    if (Settings.bAdvertise)
+    {
+        bAdvertising =
+            USession_Manager::Start_Advertiser(Settings.Name, GetPlayerCount(), Settings.MaxPlayers);
+    }
+    KAZ_LOG("FLanHostSession::Start %s on port %i", Settings.GetUrl(), static_cast<int32>(Port));
+    return true;
+}
+
+bool FLanHostSession::StepFrame()
+{
+    if (!Machine)
+    {
+        return false;
+    }
+    Machine->StepFrame();
+    if (!Machine->GetGame().GetWorld())
+    {
+        return false;
+    }
+    // Over once the last match's pause has run out and the map has been opened again.
+    const int32 Matches = Settings.Matches;
+    return Matches == 0 || Machine->GetMatchesEnded() < Matches ||
+           Machine->GetGame().GetTravelCount() < Matches;
+}
+
+void FLanHostSession::Stop()
+{
+    if (bAdvertising)
+    {
+        USession_Manager::Stop_Advertiser();
+        bAdvertising = false;
+    }
+    if (Machine)
+    {
+        Machine->Finish();
+        // The game instance closes its connections as it goes: every player hears that the host left.
+        Machine.reset();
+    }
+}
+
+int32 FLanHostSession::GetPlayerCount() const
+{
+    const AGameMode* GameMode = Machine ? Machine->GetGame().GetGameMode() : nullptr;
+    return GameMode ? GameMode->GetNumPlayers() : 0;
+}
+
+int32 FLanHostSession::GetMatchesEnded() const
+{
+    return Machine ? Machine->GetMatchesEnded() : 0;
+}

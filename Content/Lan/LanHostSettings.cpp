@@ -1,0 +1,39 @@
+#include "Content/Lan/LanHostSettings.h"
+
+#include "Content/Match/MatchSettings.h"
+
+std::string FLanHostSettings::Check() const
+{
+    if (MaxPlayers < 1 || MaxPlayers > MaxMaxPlayers)
+    {
+        return "--max must be between 1 and " + std::to_string(MaxMaxPlayers);
+    }
+    if (GameMinutes && (*GameMinutes < 1 || *GameMinutes > MaxMinutes))
+    {
+        return "--time must be between 1 and " + std::to_string(MaxMinutes) + " minutes";
+    }
+    if (MaxFrags && *MaxFrags < 0)
+    {
+        return "--frags must be 0 (no limit) or more";
+    }
+    if (Matches < 0 || Matches > MaxMatches)
+    {
+        return "--matches must be between 1 and " + std::to_string(MaxMatches);
+    }
+    if (Name.IsEmpty())
+    {
+        return "--name must not be empty";
+    }
+    return {};
+}
+
+FString FLanHostSettings::GetUrl() const
+{
+    FMatchSettings Match;
+    Match.Map = Map;
+    Match.Players = MaxPlayers;
+    Match.Spectators = 0;
+    Match.GameMinutes = GameMinutes;
+    Match.MaxFrags = MaxFrags;
+    return Match.GetHostUrl(PlayerName);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// FLanHostSettings: what `kaz host` is asked for: the match it announces, its options, its port, how
+// many matches it plays, where its trace goes.
+
+#include "Core/String.h"
+#include "Net/EnetEndpoint.h"
+
+#include <optional>
+#include <string>
+
+struct FLanHostSettings
+{
+    // The name the beacon announces.
+    FString Name = "KAZ";
+    // Most players the match takes (the host's own included): the URL option "Vavad_Players_Count".
+    int32 MaxPlayers = 16;
+    // Round length in whole minutes and kill limit; absent, the game mode's own defaults hold.
+    std::optional<int32> GameMinutes;
+    std::optional<int32> MaxFrags;
+    uint16 Port = DefaultGamePort;
+    bool bAdvertise = true;
+    // Matches played through the restarts before the host stops; 0 plays until it is told to stop.
+    int32 Matches = 0;
+    // The JSON Lines trace of this machine; empty writes none.
+    std::string TracePath;
+    // A client silent this long is dropped.
+    double TimeoutSeconds = 10.0;
+    FString Map = "/Game/Maps/Arena";
+    // The host's own player.
+    FString PlayerName = "Host";
+    // Seeds the host's runtime and its bot.
+    uint32 Seed = 1;
+
+    static constexpr int32 MaxMaxPlayers = 32;
+    static constexpr int32 MaxMinutes = 24 * 60;
+    static constexpr int32 MaxMatches = 1000;
+
+    // Empty when the settings can be played; otherwise what is wrong, in one line.
+    std::string Check() const;
+    // The map URL the host opens.
+    FString GetUrl() const;
+};

@@ -1,0 +1,180 @@
+#include "Content/Lan/LanMachine.h"
+
+#include "Content/Bots/BotSettings.h"
+#include "Framework/GameState.h"
+#include "GameModes/DefaultPlayerState.h"
+#include "Object/ScriptEventLog.h"
+#include "World/World.h"
+
+#include <thread>
+
+namespace
+{
+const FName KillMessageEvent("EventKillMessage");
+}
+
+FLanMachine::FLanMachine(bool bInServer, uint32 Seed, int32 BotIndex)
+    : bServer(bInServer),
+      Runtime(FRuntimeSettings{.Seed = Seed, .ClockMode = EClockMode::Wall, .StepSeconds = FrameSeconds})
+{
+    Machine = &Runtime.AddMachine(bServer ? "host" : "client", bServer ? NM_ListenServer : NM_Client);
+    EnableBotPilot(Machine->GetContext(), BotIndex, Seed);
+    Game = std::make_unique<FGameInstance>(Runtime, *Machine);
+    Recorder = std::make_unique<FMatchRecorder>(nullptr);
+    Recorder->OnMatchState = [this](FMachine&, MatchState::Type State) { OnMatchStateChanged(State); };
+    Recorder->OnKill = [this](const FKillFeedEntry& Entry)
+    {
+        if (OnKill)
+        {
+            OnKill(Entry);
+        }
+    };
+    Recorder->Watch(*Machine, bServer);
+    NextFrame = std::chrono::steady_clock::now();
+}
+
+FLanMachine::~FLanMachine()
+{
+    Recorder.reset();
+    Game.reset();
+}
+
+bool FLanMachine::OpenTrace(const std::string& Path, std::string& OutError)
+{
+    TraceFile.open(Path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!TraceFile)
+    {
+        OutError = "cannot write the trace to " + Path;
+        return false;
+    }
+    Writer = std::make_unique<FMatchTraceWriter>(TraceFile);
+    // A recorder with the writer replaces the one without; the callbacks stay the same.
+    auto Traced = std::make_unique<FMatchRecorder>(Writer.get());
+    Traced->OnMatchState = std::move(Recorder->OnMatchState);
+    Traced->OnKill = std::move(Recorder->OnKill);
+    Recorder->StopWatching();
+    Recorder = std::move(Traced);
+    Recorder->Watch(*Machine, bServer);
+    return true;
+}
+
+void FLanMachine::StepFrame()
+{
+    // Frames keep to the wall clock; one that comes late is not made up for by a burst.
+    const auto Now = std::chrono::steady_clock::now();
+    if (NextFrame > Now)
+    {
+        std::this_thread::sleep_until(NextFrame);
+    }
+    NextFrame = std::max(NextFrame, Now) + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(FrameSeconds));
+    Runtime.StepFrame();
+    if (Recorder)
+    {
+        Recorder->AfterFrame();
+    }
+    if (!bServer)
+    {
+        ReadClientKills();
+    }
+}
+
+void FLanMachine::ReadClientKills()
+{
+    // The record of the frame just stepped is complete: take the kill messages of the frames not read.
+    FMachineScope Scope(Machine->GetContext());
+    const int64 Frame = Machine->GetContext().Frame;
+    if (FScriptEventLog::Count(KillMessageEvent) == 0)
+    {
+        KillsReadUpToFrame = Frame;
+        return;
+    }
+    for (const FScriptEventRecord& Record : FScriptEventLog::GetRecords(KillMessageEvent))
+    {
+        if (Record.Frame <= KillsReadUpToFrame || !OnKill)
+        {
+            continue;
+        }
+        const FScriptArgs& Args = Record.Args;
+        OnKill(FKillFeedEntry{
+            Record.WorldTimeSeconds - MatchStartTime, Args.Get<int32>(FName("PlayerKillerId"), -1),
+            Args.Get<FString>(FName("PlayerKillerName")), Args.Get<int32>(FName("PlayerKilledId"), -1),
+            Args.Get<FString>(FName("PlayerKilledName")), Args.Get<int32>(FName("WeaponType"), -1),
+            Args.Get<bool>(FName("isSuicide"))});
+    }
+    KillsReadUpToFrame = Frame;
+    // Read once, they are of no more use here; the trace has had them as they came.
+    FScriptEventLog::Clear();
+}
+
+void FLanMachine::OnMatchStateChanged(MatchState::Type State)
+{
+    const UWorld* World = Machine->GetWorld();
+    if (State == MatchState::InProgress)
+    {
+        MatchStartTime = World ? World->GetTimeSecondsPrecise() : 0.0;
+    }
+    else if (State == MatchState::WaitingPostMatch)
+    {
+        ++MatchesEnded;
+        LastStanding = GetStanding();
+        if (OnMatchEnded)
+        {
+            OnMatchEnded(MatchesEnded, *LastStanding);
+        }
+    }
+}
+
+FScoreboard FLanMachine::GetStanding() const
+{
+    TArray<FScoreboardEntry> Entries;
+    const UWorld* World = Machine->GetWorld();
+    const AGameState* GameState = World ? World->GetGameState() : nullptr;
+    if (GameState)
+    {
+        for (const APlayerState* Player : GameState->PlayerArray)
+        {
+            if (const auto* State = Cast<ADefaultPlayerState>(Player))
+            {
+                Entries.Add({State->PlayerId, State->PlayerName, State->m_Kill, State->m_Death, State->Score,
+                             State->m_IsSpectate});
+            }
+        }
+    }
+    return FScoreboard(Entries);
+}
+
+std::optional<MatchState::Type> FLanMachine::GetMatchState() const
+{
+    const UWorld* World = Machine->GetWorld();
+    const AGameState* GameState = World ? World->GetGameState() : nullptr;
+    return GameState ? std::optional<MatchState::Type>(GameState->GetMatchState()) : std::nullopt;
+}
+
+void FLanMachine::Finish()
+{
+    if (bFinished)
+    {
+        return;
+    }
+    bFinished = true;
+    if (Writer)
+    {
+        const FScoreboard Standing = LastStanding ? *LastStanding : GetStanding();
+        TArray<FScoreboardEntry> Players;
+        for (const FScoreboardRow& Row : Standing.GetRows())
+        {
+            Players.Add(Row.Entry);
+        }
+        for (const FScoreboardEntry& Spectator : Standing.GetSpectators())
+        {
+            Players.Add(Spectator);
+        }
+        Writer->WriteSummary(Players, Runtime.GetFrame());
+        Writer->Flush();
+    }
+    if (Recorder)
+    {
+        Recorder->StopWatching();
+    }
+}

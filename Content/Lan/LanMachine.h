@@ -1,0 +1,79 @@
+#pragma once
+// FLanMachine: the one machine of a `kaz host` or `kaz join` process: a runtime on the wall clock with
+// one machine ("host" or "client") and its game instance, stepped about 60 times a second. It watches
+// its machine as `kaz match` watches its own: the kill feed of this machine's player, each match's end
+// with the standing, and the JSON Lines trace when asked for.
+
+#include "Content/Match/KillFeed.h"
+#include "Content/Match/MatchRecorder.h"
+#include "Content/Match/MatchTraceWriter.h"
+#include "Content/Match/Scoreboard.h"
+#include "Runtime/GameInstance.h"
+#include "Runtime/Runtime.h"
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FLanMachine
+{
+public:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+
+    // Server: a listen server named "host"; otherwise a client named "client". A bot flies for the
+    // machine's player: BotIndex is the player's place (0 for the host's own), which sets its temperament;
+    // Seed seeds the runtime and the bot's draws.
+    FLanMachine(bool bServer, uint32 Seed, int32 BotIndex);
+    FLanMachine(const FLanMachine&) = delete;
+    FLanMachine& operator=(const FLanMachine&) = delete;
+    ~FLanMachine();
+
+    // Called with each death announced to this machine's player.
+    std::function<void(const FKillFeedEntry&)> OnKill;
+    // Called when a match ends here (the match state becomes WaitingPostMatch), numbered from 1.
+    std::function<void(int32 Match, const FScoreboard&)> OnMatchEnded;
+
+    // Writes the trace to Path; call before the game starts. False with the reason when it cannot.
+    bool OpenTrace(const std::string& Path, std::string& OutError);
+
+    FRuntime& GetRuntime() { return Runtime; }
+    FMachine& GetMachine() const { return *Machine; }
+    FGameInstance& GetGame() const { return *Game; }
+
+    // Waits for the frame's time to come (at most one frame), then steps it.
+    void StepFrame();
+
+    // The standing as this machine's player states hold it.
+    FScoreboard GetStanding() const;
+    int32 GetMatchesEnded() const { return MatchesEnded; }
+    std::optional<MatchState::Type> GetMatchState() const;
+
+    // Ends the trace with its summary (the standing of the last match that ended, else the current one),
+    // once, and stops watching; the game goes on existing.
+    void Finish();
+
+private:
+    void OnMatchStateChanged(MatchState::Type State);
+    void ReadClientKills();
+
+    bool bServer;
+    FRuntime Runtime;
+    FMachine* Machine = nullptr;
+    std::unique_ptr<FGameInstance> Game;
+    std::ofstream TraceFile;
+    std::unique_ptr<FMatchTraceWriter> Writer;
+    std::unique_ptr<FMatchRecorder> Recorder;
+    bool bFinished = false;
+    int32 MatchesEnded = 0;
+    // The standing when the last match ended: the trace's summary (the map reloaded after it holds
+    // only the players who logged in again).
+    std::optional<FScoreboard> LastStanding;
+    // This machine's world time when its current match started.
+    double MatchStartTime = 0.0;
+    // Client: the kill messages are taken from the machine's event record, frame by frame.
+    int64 KillsReadUpToFrame = -1;
+    std::chrono::steady_clock::time_point NextFrame;
+};

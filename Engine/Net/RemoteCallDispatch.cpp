@@ -11,20 +11,23 @@
 void RunRemoteCall(AActor& Target, const FRemoteFunction& Function, const FRemoteCallPayload& Payload,
                    bool bFromNetwork)
 {
-    const FMachineContext& Machine = FMachineContext::Current();
-    FRemoteCallRecord Record;
-    Record.Machine = Machine.GetName();
-    Record.Frame = Machine.Frame;
-    Record.WorldTimeSeconds = Machine.WorldTimeSeconds;
-    Record.Object = &Target;
-    Record.ObjectName = Target.GetName();
-    Record.ClassName = Target.GetClass()->GetName();
-    Record.Function = Function.GetName();
-    Record.Kind = Function.GetKind();
-    Record.bReliable = Function.IsReliable();
-    Record.bFromNetwork = bFromNetwork;
-    Record.Args = Payload.ToScriptArgs(Function.GetArgNames());
-    FRemoteCallLog::Record(std::move(Record));
+    if (FRemoteCallLog::IsRecording())
+    {
+        const FMachineContext& Machine = FMachineContext::Current();
+        FRemoteCallRecord Record;
+        Record.Machine = Machine.GetName();
+        Record.Frame = Machine.Frame;
+        Record.WorldTimeSeconds = Machine.WorldTimeSeconds;
+        Record.Object = &Target;
+        Record.ObjectName = Target.GetName();
+        Record.ClassName = Target.GetClass()->GetName();
+        Record.Function = Function.GetName();
+        Record.Kind = Function.GetKind();
+        Record.bReliable = Function.IsReliable();
+        Record.bFromNetwork = bFromNetwork;
+        Record.Args = Payload.ToScriptArgs(Function.GetArgNames());
+        FRemoteCallLog::Record(std::move(Record));
+    }
     Function.Invoke(Target, Payload);
 }
 

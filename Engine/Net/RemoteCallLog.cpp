@@ -82,3 +82,9 @@ void FRemoteCallLog::SetObserver(FObserver Observer)
 {
     Local().Observer = std::move(Observer);
 }
+
+bool FRemoteCallLog::IsRecording()
+{
+    const FMachineRemoteCalls& Calls = Local();
+    return Calls.Capacity > 0 || static_cast<bool>(Calls.Observer);
+}

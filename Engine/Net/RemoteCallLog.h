@@ -37,6 +37,8 @@ public:
     static int32 Count(FName Function);
     static void Clear();
     static void SetCapacity(int32 MaxRecords);
+    // Whether a record made now would be kept or observed; when not, the dispatch point makes none.
+    static bool IsRecording();
 
     // Called with each record as it is made; empty to stop.
     using FObserver = std::function<void(const FRemoteCallRecord&)>;

@@ -41,17 +41,20 @@ void UObject::MarkPendingKill()
 
 void UObject::ProcessScriptEvent(FName Event, const FScriptArgs& Args)
 {
-    const FMachineContext& Machine = FMachineContext::Current();
-    FScriptEventRecord Record;
-    Record.Machine = Machine.GetName();
-    Record.Frame = Machine.Frame;
-    Record.WorldTimeSeconds = Machine.WorldTimeSeconds;
-    Record.Object = this;
-    Record.ObjectName = GetName();
-    Record.ClassName = GetClass()->GetName();
-    Record.Event = Event;
-    Record.Args = Args;
-    FScriptEventLog::Record(std::move(Record));
+    if (FScriptEventLog::IsRecording())
+    {
+        const FMachineContext& Machine = FMachineContext::Current();
+        FScriptEventRecord Record;
+        Record.Machine = Machine.GetName();
+        Record.Frame = Machine.Frame;
+        Record.WorldTimeSeconds = Machine.WorldTimeSeconds;
+        Record.Object = this;
+        Record.ObjectName = GetName();
+        Record.ClassName = GetClass()->GetName();
+        Record.Event = Event;
+        Record.Args = Args;
+        FScriptEventLog::Record(std::move(Record));
+    }
 
     if (const UClass::FScriptEventHandler* Handler = GetClass()->FindScriptEventHandler(Event))
     {

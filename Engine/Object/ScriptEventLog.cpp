@@ -82,3 +82,9 @@ void FScriptEventLog::SetObserver(FObserver Observer)
 {
     Local().Observer = std::move(Observer);
 }
+
+bool FScriptEventLog::IsRecording()
+{
+    const FMachineScriptEvents& Events = Local();
+    return Events.Capacity > 0 || static_cast<bool>(Events.Observer);
+}

@@ -1,0 +1,290 @@
+// kaz host and kaz join as separate processes on separate machines: network namespaces on a private
+// bridge (scripts/lan-net), real UDP between them, the beacon on the bridge. Each test plays a whole
+// one-minute match, so these are the slow ones of the suite.
+
+#include "LanNetwork.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace
+{
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+// A warm-up, one minute of match, the pause, the reload, and room for slow frames.
+constexpr auto Whole_Match = 150s;
+
+std::vector<json> Read_Trace(const std::filesystem::path& Path)
+{
+    std::vector<json> Lines;
+    std::istringstream Text(Lan::Read_File(Path));
+    for (std::string Line; std::getline(Text, Line);)
+    {
+        Lines.push_back(json::parse(Line, nullptr, false));
+    }
+    return Lines;
+}
+
+// What the rules say of one machine's trace, whatever the machine.
+struct Trace_Facts
+{
+    std::vector<std::string> States;
+    // (killer, victim, weapon) of each kill message, in order.
+    std::vector<std::tuple<int, int, int>> Kills;
+    std::vector<int> Projectile_Ids;
+    std::map<std::string, int> Kills_By_Player;
+    std::set<std::string> Players;
+    bool Has_Summary = false;
+    bool All_Parsed = true;
+};
+
+Trace_Facts Read_Facts(const std::filesystem::path& Path)
+{
+    Trace_Facts Facts;
+    for (const json& Line : Read_Trace(Path))
+    {
+        if (Line.is_discarded())
+        {
+            Facts.All_Parsed = false;
+            continue;
+        }
+        const std::string Kind = Line.value("kind", "");
+        const std::string Name = Line.value("name", "");
+        if (Kind == "match_state")
+        {
+            Facts.States.push_back(Line.value("state", ""));
+        }
+        else if (Kind == "event" && Name == "EventKillMessage")
+        {
+            const json& Args = Line["args"];
+            Facts.Kills.emplace_back(Args.value("PlayerKillerId", -1), Args.value("PlayerKilledId", -1),
+                                     Args.value("WeaponType", -1));
+        }
+        else if (Kind == "rpc" && Name == "RPC_SpawnProjectileOnClients")
+        {
+            Facts.Projectile_Ids.push_back(Line["args"].value("_ProjectileId", -1));
+        }
+        else if (Kind == "summary")
+        {
+            Facts.Has_Summary = true;
+            for (const json& Player : Line["players"])
+            {
+                const std::string Player_Name = Player.value("PlayerName", "");
+                Facts.Players.insert(Player_Name);
+                Facts.Kills_By_Player[Player_Name] = Player.value("m_Kill", 0);
+            }
+        }
+    }
+    return Facts;
+}
+
+// The trace of a machine that played the match to its end: it started, ended, paused and was reloaded,
+// its kill feed is the host's from the moment it joined, its projectiles are the host's.
+void Expect_Rules(const Trace_Facts& Machine, const Trace_Facts& Host, const std::string& Name)
+{
+    SCOPED_TRACE(Name);
+    EXPECT_TRUE(Machine.All_Parsed);
+    EXPECT_TRUE(Machine.Has_Summary);
+    const auto In_Progress = std::find(Machine.States.begin(), Machine.States.end(), "InProgress");
+    ASSERT_NE(In_Progress, Machine.States.end());
+    const auto Ended = std::find(In_Progress, Machine.States.end(), "WaitingPostMatch");
+    ASSERT_NE(Ended, Machine.States.end()) << "the match never ended here";
+    // After the pause the map is opened again: a new world shows its first state.
+    EXPECT_NE(std::find_if(Ended + 1, Machine.States.end(),
+                           [](const std::string& State) { return State == "EnteringMap" || State == "WaitingToStart"; }),
+              Machine.States.end())
+        << "no reload after the match";
+
+    ASSERT_LE(Machine.Kills.size(), Host.Kills.size());
+    EXPECT_TRUE(std::equal(Machine.Kills.begin(), Machine.Kills.end(), Host.Kills.end() - Machine.Kills.size()))
+        << "the kill feed here is not the host's";
+    for (const auto& [Killer, Victim, Weapon] : Machine.Kills)
+    {
+        EXPECT_TRUE(Weapon >= -1 && Weapon <= 3) << Weapon;
+    }
+
+    const std::set<int> Host_Ids(Host.Projectile_Ids.begin(), Host.Projectile_Ids.end());
+    EXPECT_TRUE(std::is_sorted(Machine.Projectile_Ids.begin(), Machine.Projectile_Ids.end()));
+    for (const int Id : Machine.Projectile_Ids)
+    {
+        EXPECT_TRUE(Host_Ids.contains(Id)) << "projectile " << Id << " never spawned on the host";
+    }
+}
+
+size_t Count_Lines_With(const std::string& Text, const std::string& Part)
+{
+    size_t Count = 0;
+    std::istringstream Lines(Text);
+    for (std::string Line; std::getline(Lines, Line);)
+    {
+        Count += Line.find(Part) != std::string::npos ? 1 : 0;
+    }
+    return Count;
+}
+
+// `kaz browse --json` on a machine: the entries it heard.
+json Browse(Lan::Network& Net, const std::string& Machine, const std::string& Label)
+{
+    Lan::Machine_Process& Browser = Net.start(Machine, Label, {"browse", "--json", "--for", "2.5"});
+    EXPECT_EQ(Browser.wait(20s), 0) << Browser.errors();
+    return json::parse(Browser.output(), nullptr, false);
+}
+
+int Players_Announced(const json& Entries)
+{
+    for (const json& Entry : Entries)
+    {
+        if (Entry.value("Name", "") == "LAN test" && Entry.value("Address", "") == Lan::Network::Host_Address)
+        {
+            return Entry.value("Players_count", -1);
+        }
+    }
+    return -1;
+}
+} // namespace
+
+TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
+{
+    Lan::Network Net;
+    KAZ_REQUIRE_LAN(Net);
+    const auto Trace = [&](const std::string& Name) { return Net.file(Name + ".jsonl").string(); };
+
+    Lan::Machine_Process& Host = Net.start("host", "host",
+                                           {"host", "--name", "LAN test", "--max", "5", "--time", "1", "--matches",
+                                            "1", "--trace", Trace("host")});
+    ASSERT_TRUE(Host.wait_for_output("kaz: hosting", 20s)) << Host.errors();
+
+    // Announced at the host's address, with its own player counted.
+    const json First = Browse(Net, "client1", "browse-first");
+    ASSERT_TRUE(First.is_array()) << First;
+    ASSERT_EQ(First.size(), 1u) << First;
+    EXPECT_EQ(First[0].value("Max_players", 0), 5);
+    EXPECT_EQ(Players_Announced(First), 1);
+
+    // By name, by address, the first found; and a player who will be killed.
+    Lan::Machine_Process& Bravo =
+        Net.start("client1", "bravo", {"join", "--match", "LAN test", "--as", "Bravo", "--trace", Trace("bravo")});
+    Lan::Machine_Process& Charlie =
+        Net.start("client2", "charlie", {"join", Lan::Network::Host_Address, "--as", "Charlie", "--trace", Trace("charlie")});
+    Lan::Machine_Process& Delta = Net.start("client3", "delta", {"join", "--as", "Delta", "--trace", Trace("delta")});
+    Lan::Machine_Process& Echo =
+        Net.start("client3", "echo", {"join", Lan::Network::Host_Address, "--as", "Echo", "--trace", Trace("echo")});
+    for (Lan::Machine_Process* Player : {&Bravo, &Charlie, &Delta})
+    {
+        EXPECT_TRUE(Player->wait_for_output("kaz: joining", 20s)) << Player->errors();
+    }
+    EXPECT_NE(Bravo.output().find("\"LAN test\" at 10.77.0.1:7777"), std::string::npos) << Bravo.output();
+
+    // The count grows with every login (the beacon carries it from its next send on).
+    int Announced = 0;
+    for (int Attempt = 0; Attempt < 8 && Announced != 5; ++Attempt)
+    {
+        Announced = Players_Announced(Browse(Net, "client2", "browse-" + std::to_string(Attempt)));
+    }
+    EXPECT_EQ(Announced, 5);
+
+    // Full: turned away with the host's text.
+    Lan::Machine_Process& Full = Net.start("client1", "full", {"join", Lan::Network::Host_Address, "--as", "Foxtrot"});
+    EXPECT_EQ(Full.wait(30s), 1);
+    EXPECT_NE(Full.errors().find("Match is full !"), std::string::npos) << Full.output() << Full.errors();
+
+    // A player whose machine dies: logged out after the timeout, gone from every machine; the match goes on.
+    Echo.signal(SIGKILL);
+    EXPECT_EQ(Echo.wait(10s), -1);
+
+    // Once the match is over, joining is refused with the host's text until the host stops.
+    ASSERT_TRUE(Host.wait_for_output("Match 1 over:", Whole_Match)) << Host.output() << Host.errors();
+    Lan::Machine_Process& Late = Net.start("client1", "late", {"join", Lan::Network::Host_Address, "--as", "Golf"});
+    EXPECT_EQ(Late.wait(30s), 1);
+    EXPECT_NE(Late.errors().find("Match is over!"), std::string::npos) << Late.output() << Late.errors();
+
+    EXPECT_EQ(Host.wait(60s), 0) << Host.errors();
+    for (Lan::Machine_Process* Player : {&Bravo, &Charlie, &Delta})
+    {
+        EXPECT_EQ(Player->wait(30s), 0) << Player->errors();
+        EXPECT_NE(Player->output().find("Host has left the game."), std::string::npos) << Player->output();
+        EXPECT_NE(Player->output().find("Match 1 over:"), std::string::npos) << Player->output();
+    }
+
+    const Trace_Facts Host_Facts = Read_Facts(Trace("host"));
+    EXPECT_EQ(Count_Lines_With(Host.output(), "] "), Host_Facts.Kills.size()) << "the kill feed printed";
+    EXPECT_EQ(Host_Facts.Players, (std::set<std::string>{"Host", "Bravo", "Charlie", "Delta"}));
+    EXPECT_TRUE(std::is_sorted(Host_Facts.Projectile_Ids.begin(), Host_Facts.Projectile_Ids.end()));
+    const std::map<std::string, std::string> Clients = {{"bravo", "Bravo"}, {"charlie", "Charlie"}, {"delta", "Delta"}};
+    for (const auto& [Label, Player] : Clients)
+    {
+        const Trace_Facts Facts = Read_Facts(Trace(Label));
+        Expect_Rules(Facts, Host_Facts, Label);
+        // Every machine agrees on who played and who scored what; Echo left nothing behind.
+        EXPECT_EQ(Facts.Players, Host_Facts.Players) << Label;
+        EXPECT_EQ(Facts.Kills_By_Player, Host_Facts.Kills_By_Player) << Label;
+    }
+}
+
+TEST(LanPlay, MatchFollowsTheRulesWithTenPercentLossAndTheHostStopsOnInterrupt)
+{
+    Lan::Network Net;
+    KAZ_REQUIRE_LAN(Net);
+    ASSERT_TRUE(Net.set_loss(10)) << "nftables (scripts/setup) could not drop frames on the bridge";
+    const auto Trace = [&](const std::string& Name) { return Net.file(Name + ".jsonl").string(); };
+
+    Lan::Machine_Process& Host = Net.start(
+        "host", "host", {"host", "--no-advertise", "--max", "4", "--time", "1", "--trace", Trace("host")});
+    ASSERT_TRUE(Host.wait_for_output("kaz: hosting", 20s)) << Host.errors();
+    std::vector<Lan::Machine_Process*> Players;
+    for (const std::string Machine : {"client1", "client2", "client3"})
+    {
+        Players.push_back(&Net.start(Machine, Machine,
+                                     {"join", Lan::Network::Host_Address, "--as", Machine, "--trace", Trace(Machine)}));
+    }
+
+    // No --matches: the host plays on until it is interrupted; it leaves cleanly, and so do its players.
+    ASSERT_TRUE(Host.wait_for_output("Match 1 over:", Whole_Match)) << Host.output() << Host.errors();
+    // Past the pause, into the next match's map.
+    std::this_thread::sleep_for(15s);
+    Host.signal(SIGINT);
+    EXPECT_EQ(Host.wait(30s), 0) << Host.errors();
+    EXPECT_NE(Host.output().find("kaz: host stopped after 1 match"), std::string::npos) << Host.output();
+
+    const Trace_Facts Host_Facts = Read_Facts(Trace("host"));
+    for (size_t Index = 0; Index < Players.size(); ++Index)
+    {
+        const std::string Name = "client" + std::to_string(Index + 1);
+        EXPECT_EQ(Players[Index]->wait(30s), 0) << Players[Index]->errors();
+        EXPECT_NE(Players[Index]->output().find("Host has left the game."), std::string::npos);
+        Expect_Rules(Read_Facts(Trace(Name)), Host_Facts, Name);
+    }
+}
+
+TEST(LanPlay, JoinerLeavesCleanlyOnInterruptAndFindsNothingWhereNothingIsAnnounced)
+{
+    Lan::Network Net(1);
+    KAZ_REQUIRE_LAN(Net);
+    // Nothing announced: the search gives up after its 5 s.
+    Lan::Machine_Process& Lost = Net.start("client1", "lost", {"join", "--match", "nowhere"});
+    EXPECT_EQ(Lost.wait(20s), 1);
+    EXPECT_NE(Lost.errors().find("No match named \"nowhere\""), std::string::npos) << Lost.errors();
+
+    Lan::Machine_Process& Host = Net.start("host", "host", {"host", "--no-advertise", "--max", "2"});
+    ASSERT_TRUE(Host.wait_for_output("kaz: hosting", 20s)) << Host.errors();
+    Lan::Machine_Process& Player = Net.start("client1", "player", {"join", Lan::Network::Host_Address});
+    ASSERT_TRUE(Player.wait_for_output("kaz: joining", 20s));
+    std::this_thread::sleep_for(3s);
+    Player.signal(SIGINT);
+    EXPECT_EQ(Player.wait(20s), 0) << Player.errors();
+    EXPECT_NE(Player.output().find("kaz: left the match"), std::string::npos) << Player.output();
+    // The slot it left is free again at once (a clean leave is no timeout): a second player fits.
+    Lan::Machine_Process& Next = Net.start("client1", "next", {"join", Lan::Network::Host_Address});
+    ASSERT_TRUE(Next.wait_for_output("kaz: joining", 20s));
+    std::this_thread::sleep_for(3s);
+    EXPECT_FALSE(Next.poll()) << "refused: " << Next.errors();
+    Next.signal(SIGINT);
+    EXPECT_EQ(Next.wait(20s), 0);
+    Host.signal(SIGINT);
+    EXPECT_EQ(Host.wait(20s), 0) << Host.errors();
+}

@@ -1,7 +1,7 @@
 #pragma once
 // AAsteroid: what every asteroid type of the arena is made of: a replicated actor whose root is a sphere
-// body. The generators give its size with the actor's scale, which the body follows. The types differ
-// in their radius, their object type and whether they ask for a placement test when spawned.
+// body. The generators give its size with the actor's scale, which the body follows (and clients copy). The
+// types differ in their radius, their object type and whether they ask for a placement test when spawned.
 
 #include "World/Actor.h"
 #include "World/Collision/CollisionChannel.h"
@@ -15,9 +15,17 @@ class AAsteroid : public AActor
 public:
     AAsteroid();
 
+    void Tick(float DeltaSeconds) override;
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
     USphereComponent* Sphere = nullptr;
+    // Replicated: the size the server's generator gave.
+    FVector m_Size = FVector::OneVector;
 
 protected:
+    bool bSizeTaken = false;
+    FVector AppliedSize = FVector::OneVector;
+
     // Sets the body of a type: its radius at scale 1 and its object type.
     void SetupBody(float Radius, ECollisionChannel ObjectType);
 };

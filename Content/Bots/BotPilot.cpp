@@ -57,6 +57,8 @@ const char* FBotPilot::GetStateName(EState InState)
         return "FetchingPickup";
     case EState::Wandering:
         return "Wandering";
+    case EState::Loitering:
+        return "Loitering";
     case EState::Parked:
         return "Parked";
     case EState::Down:
@@ -101,7 +103,8 @@ FShipControls FBotPilot::Think(AKAZ_Player_Controller& Controller, float DeltaSe
             SetState(EState::Down);
             TargetPlayerId = -1;
             Goal.Reset();
-            SecondsUntilWander = Random.Range(15.f, 35.f);
+            SecondsUntilWander = Random.Range(5.f, 12.f);
+            SecondsUntilNewLoiterPoint = 0.f;
         }
         return FShipControls();
     }
@@ -112,7 +115,13 @@ FShipControls FBotPilot::Think(AKAZ_Player_Controller& Controller, float DeltaSe
     }
 
     UpdateTracks(*Ship, Player->PlayerId, DeltaSeconds);
+    if (Ship->GetWeaponType() != LastWeapon)
+    {
+        LastWeapon = Ship->GetWeaponType();
+        ++WeaponsCarried[LastWeapon];
+    }
     SecondsUntilWander -= DeltaSeconds;
+    SecondsUntilNewLoiterPoint -= DeltaSeconds;
     DecisionSecondsLeft -= DeltaSeconds;
     if (DecisionSecondsLeft <= 0.f || State == EState::Waiting || State == EState::Down)
     {
@@ -143,6 +152,8 @@ FShipControls FBotPilot::Think(AKAZ_Player_Controller& Controller, float DeltaSe
         return Hunt(*Ship, Player->PlayerId);
     case EState::Wandering:
         return FlyTo(*Ship, WanderPoint, 1.f);
+    case EState::Loitering:
+        return FlyTo(*Ship, LoiterPoint, 0.6f);
     default:
         return FShipControls();
     }
@@ -150,16 +161,34 @@ FShipControls FBotPilot::Think(AKAZ_Player_Controller& Controller, float DeltaSe
 
 void FBotPilot::Decide(const AKAZ_Original_Controller& Ship, float Oxygen, int32 SelfId)
 {
-    (void)SelfId;
     if (State == EState::Wandering)
     {
         // Out it goes, until the arena's edge claims it.
         return;
     }
+    if (Settings.Temperament == EBotTemperament::Forgetful)
+    {
+        // A daydreamer only fights whoever comes near, and never thinks of its oxygen.
+        const APawn* Enemy = FindNearestEnemy(Ship, SelfId);
+        if (Enemy && FVector::DistSquared(Enemy->GetActorLocation(), Ship.GetActorLocation()) <
+                         FMath::Square(DefendRange))
+        {
+            SetState(EState::Hunting);
+            return;
+        }
+        if (SecondsUntilNewLoiterPoint <= 0.f)
+        {
+            SecondsUntilNewLoiterPoint = Random.Range(10.f, 20.f);
+            const float Yaw = Random.Range(-PI, PI);
+            LoiterPoint = FVector(FMath::Cos(Yaw), FMath::Sin(Yaw), Random.Range(-0.4f, 0.4f)) * LoiterRadius;
+        }
+        SetState(EState::Loitering);
+        return;
+    }
     if (Settings.Temperament == EBotTemperament::Reckless && SecondsUntilWander <= 0.f)
     {
-        SecondsUntilWander = Random.Range(15.f, 35.f);
-        if (Random.Chance(0.6f))
+        SecondsUntilWander = Random.Range(5.f, 12.f);
+        if (Random.Chance(0.8f))
         {
             const float Yaw = Random.Range(-PI, PI);
             WanderPoint = FVector(FMath::Cos(Yaw), FMath::Sin(Yaw), Random.Range(-0.3f, 0.3f)) * WanderRadius;
@@ -168,10 +197,9 @@ void FBotPilot::Decide(const AKAZ_Original_Controller& Ship, float Oxygen, int32
             return;
         }
     }
-    const bool bMindsOxygen = Settings.Temperament != EBotTemperament::Forgetful;
     const bool bWantsOxygen =
         Oxygen < LowOxygen || (State == EState::FetchingOxygen && Oxygen < EnoughOxygen);
-    if (bMindsOxygen && bWantsOxygen)
+    if (bWantsOxygen)
     {
         if (ACollectible* Tank = FindNearestCollectible(Ship, EPickup::Oxygen, 2.f * FetchRange))
         {
@@ -302,53 +330,42 @@ ACollectible* FBotPilot::FindNearestCollectible(const AKAZ_Original_Controller& 
     {
         return nullptr;
     }
-    static const UClass* const WeaponClasses[] = {nullptr, ABP_PlasmaCanon::StaticClass(),
-                                                  ABP_GatlingGun::StaticClass(),
-                                                  ABP_TeslaCanon::StaticClass()};
+    // A weapon's kind, 0 for anything that is not a weapon.
+    const auto WeaponOf = [](const ACollectible& Pickup)
+    {
+        if (Pickup.IsA<ABP_PlasmaCanon>())
+        {
+            return EWeaponType::Plasma;
+        }
+        if (Pickup.IsA<ABP_GatlingGun>())
+        {
+            return EWeaponType::Gatling;
+        }
+        return Pickup.IsA<ABP_TeslaCanon>() ? EWeaponType::Tesla : EWeaponType::Laser;
+    };
     ACollectible* Best = nullptr;
-    float BestScore = FMath::Square(Range);
+    int32 BestCarried = 0;
+    float BestDistanceSquared = 0.f;
     for (TActorIterator<ACollectible> It(World); It; ++It)
     {
         ACollectible* Pickup = *It;
-        if (Pickup->IsTaken())
+        const bool bKind = (Kind == EPickup::Oxygen && Pickup->IsA<ABP_OxygenTank>()) ||
+                           (Kind == EPickup::Booster && Pickup->IsA<ABP_Booster>()) ||
+                           (Kind == EPickup::Weapon && WeaponOf(*Pickup) != EWeaponType::Laser);
+        const float DistanceSquared =
+            FVector::DistSquared(Pickup->GetActorLocation(), Ship.GetActorLocation());
+        if (!bKind || Pickup->IsTaken() || DistanceSquared > FMath::Square(Range))
         {
             continue;
         }
-        float Weight = 1.f;
-        switch (Kind)
-        {
-        case EPickup::Oxygen:
-            if (!Pickup->IsA<ABP_OxygenTank>())
-            {
-                continue;
-            }
-            break;
-        case EPickup::Booster:
-            if (!Pickup->IsA<ABP_Booster>())
-            {
-                continue;
-            }
-            break;
-        case EPickup::Weapon:
-            if (!Pickup->IsA<ABP_PlasmaCanon>() && !Pickup->IsA<ABP_GatlingGun>() &&
-                !Pickup->IsA<ABP_TeslaCanon>())
-            {
-                continue;
-            }
-            // The favourite weapon counts as half as far.
-            if (IsValidWeaponType(Settings.PreferredWeapon) && Settings.PreferredWeapon > 0 &&
-                Pickup->IsA(WeaponClasses[Settings.PreferredWeapon]))
-            {
-                Weight = 0.25f;
-            }
-            break;
-        }
-        const float Score =
-            FVector::DistSquared(Pickup->GetActorLocation(), Ship.GetActorLocation()) * Weight;
-        if (Score < BestScore)
+        // Among weapons, the kind carried least comes first; then the nearest.
+        const int32 Carried = Kind == EPickup::Weapon ? WeaponsCarried[WeaponOf(*Pickup)] : 0;
+        if (!Best || Carried < BestCarried ||
+            (Carried == BestCarried && DistanceSquared < BestDistanceSquared))
         {
             Best = Pickup;
-            BestScore = Score;
+            BestCarried = Carried;
+            BestDistanceSquared = DistanceSquared;
         }
     }
     return Best;
@@ -361,11 +378,16 @@ FShipControls FBotPilot::Hunt(const AKAZ_Original_Controller& Ship, int32 SelfId
     {
         Target = FindNearestEnemy(Ship, SelfId);
     }
+    if (Target &&
+        FVector::DistSquared(Target->GetActorLocation(), Ship.GetActorLocation()) > FMath::Square(HuntRange))
+    {
+        Target = nullptr;
+    }
     const ADefaultPlayerState* TargetPlayer = PlayerOf(Target);
     TargetPlayerId = TargetPlayer ? TargetPlayer->PlayerId : -1;
     if (!Target)
     {
-        // Nobody to hunt: cruise around the middle of the arena.
+        // Nobody near enough to hunt: cruise around the middle of the arena.
         return FlyTo(Ship, FVector(0.f, 0.f, 2000.f), 0.5f);
     }
 

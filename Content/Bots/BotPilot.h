@@ -2,9 +2,9 @@
 // FBotPilot: flies one player's ship from that player's own machine, through the player's controller
 // like a person at the keys: each frame it looks at the world as this machine sees it and hands back
 // the controls. It hunts the nearest living enemy and fires when its aim (led by the shot's flight
-// time) is on the target; it fetches a weapon from a pod while it only has its laser, and oxygen when
-// it runs low, unless its temperament makes it careless (see BotSettings.h). A spectator's bot never
-// moves nor fires.
+// time) is on the target; while it only has its laser it fetches a weapon from a pod, the kind it has
+// carried least first, so it goes through all of them; it fetches oxygen when it runs low. Its
+// temperament may make it careless (see BotSettings.h). A spectator's bot never moves nor fires.
 //
 // What it does is a state, moved only by SetState, which logs "A -> B". All its draws come from its
 // own seeded stream.
@@ -36,6 +36,8 @@ public:
         FetchingPickup,
         // A reckless pilot's flight out of the arena.
         Wandering,
+        // A forgetful pilot's daydream, far from the fight.
+        Loitering,
         // A spectator's ship: it stays where it is.
         Parked,
         // Dead, waiting for the respawn.
@@ -61,8 +63,14 @@ public:
     static constexpr float WanderRadius = 80000.f;
     // Pods farther than this are not worth the trip.
     static constexpr float FetchRange = 35000.f;
+    // Enemies farther than this are left alone.
+    static constexpr float HuntRange = 25000.f;
     // Farthest a pilot opens fire from.
     static constexpr float FireRange = 12000.f;
+    // A daydreaming pilot fights whoever comes this close.
+    static constexpr float DefendRange = 9000.f;
+    // How far out from the centre a daydreaming pilot goes.
+    static constexpr float LoiterRadius = 36000.f;
     // Seconds between two choices of what to do.
     static constexpr float DecisionSeconds = 0.25f;
 
@@ -98,6 +106,11 @@ private:
     float DecisionSecondsLeft = 0.f;
     float SecondsUntilWander = 0.f;
     FVector WanderPoint = FVector::ZeroVector;
+    float SecondsUntilNewLoiterPoint = 0.f;
+    FVector LoiterPoint = FVector::ZeroVector;
+    // Weapons carried so far, by type, and the one carried last frame.
+    int32 WeaponsCarried[4] = {};
+    int32 LastWeapon = 0;
     int32 TargetPlayerId = -1;
     TWeakObjectPtr<ACollectible> Goal;
     // A small, steady error of this pilot's aim, renewed now and then.

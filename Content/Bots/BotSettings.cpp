@@ -27,6 +27,5 @@ void EnableBotPilot(FMachineContext& Machine, int32 PlayerIndex, uint32 RunSeed)
     FBotSettings& Settings = Machine.GetLocal<FBotSettings>();
     Settings.bEnabled = true;
     Settings.Temperament = Temperaments[Index % 4];
-    Settings.PreferredWeapon = 1 + static_cast<int32>(Index % 3);
     Settings.Seed = (static_cast<uint64>(RunSeed) << 32) ^ (0x5851F42D4C957F2Dull * (Index + 1));
 }

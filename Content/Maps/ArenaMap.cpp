@@ -104,9 +104,8 @@ const TArray<FArenaMap::FPodPlace>& FArenaMap::GetPodPlaces()
     static const TArray<FPodPlace> Places = []
     {
         TArray<FPodPlace> Result;
-        // The inner ring, level with the first starts: every kind once, oxygen twice, plasma and
-        // gatling at opposite sides.
-        const int32 InnerTypes[] = {0, 1, 2, 0, 3, 4, 1, 2};
+        // The inner ring: every kind, oxygen, plasma and tesla twice each, at opposite sides.
+        const int32 InnerTypes[] = {0, 1, 2, 0, 3, 4, 1, 3};
         for (int32 Index = 0; Index < 8; ++Index)
         {
             Result.Add({OnRing(8000.f, 45.f * Index, 0.f), InnerTypes[Index]});

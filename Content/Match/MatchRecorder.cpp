@@ -108,6 +108,11 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
 
     FMachineScope Scope(Machine.GetContext());
     AGameState::SetMatchStateObserver([this, &Watched](AGameState&, MatchState::Type) { Look(Watched); });
+    if (!Writer && !bHost)
+    {
+        // Nothing to hear: the machine makes no records at all.
+        return;
+    }
     FScriptEventLog::SetObserver(
         [this, &Watched](const FScriptEventRecord& Record)
         {

@@ -10,5 +10,6 @@ using Command_Runner = std::function<int()>;
 
 void Add_Advertise_Command(CLI::App& Program, Command_Runner& Chosen);
 void Add_Browse_Command(CLI::App& Program, Command_Runner& Chosen);
+void Add_Match_Command(CLI::App& Program, Command_Runner& Chosen);
 void Add_Host_Command(CLI::App& Program, Command_Runner& Chosen);
 void Add_Join_Command(CLI::App& Program, Command_Runner& Chosen);

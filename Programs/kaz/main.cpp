@@ -14,13 +14,15 @@ constexpr int Bad_Arguments = 2;
 
 int main(int argc, char** argv)
 {
-    CLI::App Program("KAZ: a LAN space-combat deathmatch. Announce and find matches on the local network.",
+    CLI::App Program("KAZ: a LAN space-combat deathmatch. Play bot matches, announce and find matches on the "
+                     "local network.",
                      "kaz");
     Program.require_subcommand(1);
 
     Command_Runner Chosen;
     Add_Advertise_Command(Program, Chosen);
     Add_Browse_Command(Program, Chosen);
+    Add_Match_Command(Program, Chosen);
     Add_Host_Command(Program, Chosen);
     Add_Join_Command(Program, Chosen);
 

@@ -19,6 +19,12 @@ struct FOptionCase
     int32 IntValue; // with a default of -7
 };
 
+// Cases print as their names, so test names stay short and the same from run to run.
+void PrintTo(const FOptionCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
+}
+
 class UrlOptionTest : public testing::TestWithParam<FOptionCase>
 {
 };

@@ -47,6 +47,12 @@ struct FProjectionCase
     FVector2D Screen;
 };
 
+// Cases print as their names, so test names stay short and the same from run to run.
+void PrintTo(const FProjectionCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
+}
+
 class ProjectionTest : public PlayerControllerCameraTest, public testing::WithParamInterface<FProjectionCase>
 {
 };

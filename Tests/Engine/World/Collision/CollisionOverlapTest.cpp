@@ -13,6 +13,12 @@ struct FEncroachCase
     bool bExpectOverlap;
 };
 
+// Cases print as their names, so test names stay short and the same from run to run.
+void PrintTo(const FEncroachCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
+}
+
 // Against a box of half extent 100 at the origin.
 const FEncroachCase EncroachCases[] = {
     {"sphere inside", FCollisionShape::MakeSphere(10.f), {0, 0, 0}, {}, true},

@@ -17,6 +17,12 @@ struct FShapeHitCase
     FVector ExpectedNormal;
 };
 
+// Cases print as their names, so test names stay short and the same from run to run.
+void PrintTo(const FShapeHitCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
+}
+
 // Bodies centred at (1000, 0, 0) unless said otherwise; rays along -X from the origin side or down Z.
 const FShapeHitCase ShapeHitCases[] = {
     {"sphere",
@@ -254,6 +260,12 @@ struct FObjectTypeCase
     // Expected hits, nearest first, as layout indices.
     TArray<int> Expected;
 };
+
+// Cases print as their names, so test names stay short and the same from run to run.
+void PrintTo(const FObjectTypeCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
+}
 
 FCollisionObjectQueryParams Types(std::initializer_list<ECollisionChannel> Channels)
 {

@@ -83,10 +83,25 @@ bool FLanHostSession::StepFrame()
     {
         return false;
     }
-    // Over once the last match's pause has run out and the map has been opened again.
+    // Over once the last match's pause has run out, the map has been opened again, and every player has
+    // loaded it and joined again (or had ReloadGraceSeconds to).
     const int32 Matches = Settings.Matches;
-    return Matches == 0 || Machine->GetMatchesEnded() < Matches ||
-           Machine->GetGame().GetTravelCount() < Matches;
+    FGameInstance& Game = Machine->GetGame();
+    if (Matches == 0 || Machine->GetMatchesEnded() < Matches || Game.GetTravelCount() < Matches)
+    {
+        return true;
+    }
+    const double Now = Machine->GetRuntime().GetElapsedSeconds();
+    if (!ReloadedAt)
+    {
+        ReloadedAt = Now;
+    }
+    bool bAllBack = true;
+    for (const FNetConnection* Connection : Game.GetNetDriver()->GetConnections())
+    {
+        bAllBack = bAllBack && Connection->IsJoined();
+    }
+    return !bAllBack && Now - *ReloadedAt < ReloadGraceSeconds;
 }
 
 void FLanHostSession::Stop()

@@ -3,8 +3,9 @@
 // player. It opens the arena with the match options, listens for players on the game's UDP port,
 // announces the match with the beacon (name, players count, most players; every login refreshes the
 // count), and plays match after match through the restarts. It is over once the settings' number of
-// matches has been played and the map reloaded after the last one, or when it is stopped; stopping
-// ends the beacon and closes every player's connection.
+// matches has been played, the map reloaded after the last one and every player back in it (or a few
+// seconds given to them), or when it is stopped; stopping ends the beacon and closes every player's
+// connection.
 //
 //   FLanHostSession Host(Settings);
 //   Host.OnKill = ...; Host.OnMatchEnded = ...;
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class FLanHostSession
@@ -52,4 +54,7 @@ private:
     std::unique_ptr<FLanMachine> Machine;
     uint16 Port = 0;
     bool bAdvertising = false;
+    // When the map was opened again after the last match (runtime seconds).
+    std::optional<double> ReloadedAt;
+    static constexpr double ReloadGraceSeconds = 5.0;
 };

@@ -1,0 +1,44 @@
+// kaz host and kaz join refuse bad arguments before anything is opened: one line, status 2.
+
+#include "Programs/Kaz_Process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(LanArguments, BadArgumentsGiveOneLineAndStatusTwo)
+{
+    const std::vector<std::vector<std::string>> Cases = {
+        {"host", "--max", "0"},
+        {"host", "--max", "33"},
+        {"host", "--max", "many"},
+        {"host", "--time", "0"},
+        {"host", "--time", "1441"},
+        {"host", "--frags", "-1"},
+        {"host", "--matches", "0"},
+        {"host", "--port", "70000"},
+        {"host", "--port", "-1"},
+        {"host", "--name", ""},
+        {"host", "extra"},
+        {"host", "--advertise"},
+        {"join", "10.0.0.1", "10.0.0.2"},
+        {"join", "10.0.0.1", "--match", "KAZ"},
+        {"join", "--port", "seventy"},
+        {"join", "--spectator", "yes", "no"},
+        {"join", "--as"},
+    };
+    for (const auto& Arguments : Cases)
+    {
+        std::string Shown;
+        for (const std::string& Word : Arguments)
+        {
+            Shown += " " + Word;
+        }
+        const Kaz_Result Result = Run_Kaz(Arguments);
+        EXPECT_EQ(Result.Exit_Status, 2) << Shown;
+        EXPECT_EQ(Result.Output, "") << Shown;
+        EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1)
+            << Shown << ": " << Result.Errors;
+        EXPECT_EQ(Result.Errors.rfind("kaz: ", 0), 0u) << Shown << ": " << Result.Errors;
+    }
+}

@@ -371,6 +371,11 @@ public:
             {
                 Progress.MatchSeconds = Runtime.GetElapsedSeconds() - MatchStartElapsed;
             }
+            else if (GameState->HasMatchEnded() && MatchesEnded > 0)
+            {
+                // The pause after a match shows the clock where the match stopped.
+                Progress.MatchSeconds = LastEndElapsed - MatchStartElapsed;
+            }
         }
         Progress.Kills = KillsThisMatch;
         Progress.Frame = Runtime.GetFrame();

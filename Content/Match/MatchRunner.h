@@ -33,7 +33,7 @@ struct FMatchProgress
     // The host's match state ("WaitingToStart", "InProgress", ...) and its match clock.
     std::string State;
     int32 RemainingSeconds = 0;
-    // Seconds since the current match started (0 before it does).
+    // Seconds since the current match started (0 before it does; during the pause after it, its length).
     double MatchSeconds = 0.0;
     int32 Kills = 0;
     int64 Frame = 0;

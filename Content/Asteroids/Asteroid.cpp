@@ -39,16 +39,10 @@ void AAsteroid::Tick(float DeltaSeconds)
             AppliedSize = m_Size;
         }
     }
-    else
+    else if (AppliedSize != m_Size)
     {
-        // The size comes with the asteroid's creation, before its first frame; a client's asteroid
-        // then has nothing more to do (no culling runs on clients).
-        if (AppliedSize != m_Size)
-        {
-            AppliedSize = m_Size;
-            SetActorScale3D(m_Size);
-        }
-        SetActorTickEnabled(false);
+        AppliedSize = m_Size;
+        SetActorScale3D(m_Size);
     }
 }
 

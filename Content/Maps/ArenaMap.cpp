@@ -104,11 +104,11 @@ const TArray<FArenaMap::FPodPlace>& FArenaMap::GetPodPlaces()
     static const TArray<FPodPlace> Places = []
     {
         TArray<FPodPlace> Result;
-        // The inner ring: every kind, oxygen, plasma and tesla twice each, at opposite sides.
-        const int32 InnerTypes[] = {0, 1, 2, 0, 3, 4, 1, 3};
-        for (int32 Index = 0; Index < 8; ++Index)
+        // The inner ring: every kind; oxygen three times, each weapon twice at opposite sides.
+        const int32 InnerTypes[] = {0, 1, 2, 3, 0, 4, 1, 2, 3, 0};
+        for (int32 Index = 0; Index < 10; ++Index)
         {
-            Result.Add({OnRing(8000.f, 45.f * Index, 0.f), InnerTypes[Index]});
+            Result.Add({OnRing(8000.f, 36.f * Index, 0.f), InnerTypes[Index]});
         }
         // Two more oxygen pods, out above and below the belt.
         Result.Add({OnRing(30000.f, 45.f, 12000.f), 0});

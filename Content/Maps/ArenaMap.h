@@ -6,8 +6,8 @@
 //   respawn starts RS_01 to RS_20 on an inner ring of radius 12000, alternately above and below it, all
 //   facing the centre;
 // - the asteroid belt's generator (spokes from 28000 outwards), two belt portions, four little spawners;
-// - ten distribution pods on two rings: four of oxygen, two of plasma, one of gatling, two of tesla and
-//   one booster; each pod's collision mesh is a sphere around its marker, the size of its collectible;
+// - twelve distribution pods on two rings: five of oxygen, two of each weapon and one booster; each pod's
+// collision mesh is a sphere around its marker, the size of its collectible;
 // - two swaying projectors, a hangar and three pieces of scenery.
 //
 // The generators and the pods fill the arena on the server at begin-play.

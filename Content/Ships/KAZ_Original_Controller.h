@@ -58,8 +58,8 @@ public:
     static constexpr float Acceleration = 3000.f;
     static constexpr float TurnRateDegrees = 100.f;
     static constexpr float MaxPitchDegrees = 80.f;
-    // A full tank lasts 40 seconds.
-    static constexpr float OxygenPerSecond = 100.f / 40.f;
+    // A full tank lasts 30 seconds.
+    static constexpr float OxygenPerSecond = 100.f / 30.f;
     // Shots leave this far ahead of the ship's centre.
     static constexpr float MuzzleDistance = 500.f;
 

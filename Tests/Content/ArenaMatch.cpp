@@ -2,8 +2,10 @@
 
 #include "GameModes/DefaultPlayerState.h"
 
+#include "Arena/DistributionPod.h"
 #include "Framework/GameMode.h"
 #include "Framework/GameState.h"
+#include "Framework/Pawn.h"
 #include "Net/RemoteCallLog.h"
 #include "Object/ScriptEventLog.h"
 
@@ -27,29 +29,52 @@ FMatchFixtureSettings MakeSettings(uint32 Seed, const FString& HostOptions, int3
     Settings.Conditions = Conditions;
     return Settings;
 }
+
+const ADefaultPlayerState* FindPlayer(const AGameState* GameState, int32 PlayerId)
+{
+    if (GameState)
+    {
+        for (APlayerState* Player : GameState->PlayerArray)
+        {
+            const ADefaultPlayerState* Found = Cast<ADefaultPlayerState>(Player);
+            if (Found && Found->PlayerId == PlayerId)
+            {
+                return Found;
+            }
+        }
+    }
+    return nullptr;
+}
 } // namespace
+
+const char* GetDeathKindName(EDeathKind Kind)
+{
+    static const char* const Names[] = {"laser", "plasma",        "gatling",
+                                        "tesla", "out of bounds", "suffocation"};
+    return Names[static_cast<int32>(Kind)];
+}
 
 FArenaMatch::FArenaMatch(uint32 Seed, const FString& HostOptions, int32 NumClients, int32 NumSpectators,
                          const FNetConditions& Conditions)
     : Fixture(MakeSettings(Seed, HostOptions, NumClients, NumSpectators, Conditions))
 {
-    int32 Index = 0;
-    for (FGameInstance* Machine : Machines())
+    const TArray<FGameInstance*> All = Machines();
+    RelayedShots.resize(static_cast<size_t>(All.Num()));
+    for (int32 Index = 0; Index < All.Num(); ++Index)
     {
-        FMachineContext& Context = Machine->GetMachine().GetContext();
-        EnableBotPilot(Context, Index++, Fixture.GetSeed());
-        FMachineScope Scope(Context);
-        FScriptEventLog::SetCapacity(2000000);
-        FRemoteCallLog::SetCapacity(2000000);
+        EnableBotPilot(All[Index]->GetMachine().GetContext(), Index, Fixture.GetSeed());
+        Watch(Index, *All[Index]);
     }
-    FMachineScope Scope(Fixture.Host().GetMachine().GetContext());
-    FScriptEventLog::SetObserver([this](const FScriptEventRecord& Record) { OnHostEvent(Record); });
 }
 
 FArenaMatch::~FArenaMatch()
 {
-    FMachineScope Scope(Fixture.Host().GetMachine().GetContext());
-    FScriptEventLog::SetObserver(nullptr);
+    for (FGameInstance* Machine : Machines())
+    {
+        FMachineScope Scope(Machine->GetMachine().GetContext());
+        FScriptEventLog::SetObserver(nullptr);
+        FRemoteCallLog::SetObserver(nullptr);
+    }
 }
 
 TArray<FGameInstance*> FArenaMatch::Machines() const
@@ -63,12 +88,80 @@ TArray<FGameInstance*> FArenaMatch::Machines() const
     return All;
 }
 
+void FArenaMatch::Watch(int32 MachineIndex, FGameInstance& Machine)
+{
+    FMachineScope Scope(Machine.GetMachine().GetContext());
+    // Only what the observers keep: a whole match's records would cost more than the match.
+    FScriptEventLog::SetCapacity(0);
+    FRemoteCallLog::SetCapacity(0);
+    FScriptEventLog::SetObserver(
+        [this, MachineIndex](const FScriptEventRecord& Record)
+        {
+            if (Record.Event == FName("OnDeathCallback"))
+            {
+                ++RelayedShots[static_cast<size_t>(MachineIndex)].DeathCallbacks;
+            }
+            else if (MachineIndex == 0 && Record.Event == FName("EventKillMessage"))
+            {
+                OnKillMessage(Record);
+            }
+        });
+    FRemoteCallLog::SetObserver(
+        [this, MachineIndex](const FRemoteCallRecord& Record)
+        {
+            FRelayedShots& Shots = RelayedShots[static_cast<size_t>(MachineIndex)];
+            const int32 Id = Record.Args.Get<int32>("_ProjectileId", -1);
+            if (Record.Function == FName("RPC_SpawnProjectileOnClients"))
+            {
+                // A laser shot is two bolts under two consecutive ids.
+                const int32 Type = Record.Args.Get<int32>("_Type", -1);
+                Shots.SpawnedTypes[Id] = Type;
+                if (Type == 0)
+                {
+                    Shots.SpawnedTypes[Id + 1] = Type;
+                }
+            }
+            else if (Record.Function == FName("RPC_SpawnProjectileImpact"))
+            {
+                Shots.Impacts.insert(Id);
+            }
+            else if (Record.Function == FName("RPC_DestroyProjectileOnClients"))
+            {
+                Shots.Destroyed.insert(Id);
+            }
+        });
+}
+
+void FArenaMatch::OnKillMessage(const FScriptEventRecord& Record)
+{
+    FArenaDeath Death;
+    Death.KillerId = Record.Args.Get<int32>("PlayerKillerId", -1);
+    Death.VictimId = Record.Args.Get<int32>("PlayerKilledId", -1);
+    Death.WeaponType = Record.Args.Get<int32>("WeaponType", -1);
+    Death.bSuicide = Record.Args.Get<bool>("isSuicide");
+    if (!Death.bSuicide)
+    {
+        Death.Kind = static_cast<EDeathKind>(Death.WeaponType);
+    }
+    else
+    {
+        // The kill feed goes out in the match update before the controller's script restores the
+        // victim, so its oxygen still reads as it was at the death: a suicide without oxygen is a
+        // suffocation, any other the end of the out-of-bounds grace.
+        const ADefaultPlayerState* Victim = FindPlayer(Fixture.Host().GetGameState(), Death.VictimId);
+        const bool bOutOfOxygen = Victim && Victim->m_Oxygen == 0.f && Victim->m_TimerNoOxygen > 0.f;
+        Death.Kind = bOutOfOxygen ? EDeathKind::Suffocation : EDeathKind::OutOfBounds;
+    }
+    HostDeaths.Add(Death);
+}
+
 bool FArenaMatch::RunUntilMatchEnds(double MaxSeconds)
 {
     const double Start = Fixture.Runtime.GetElapsedSeconds();
     while (Fixture.Runtime.GetElapsedSeconds() - Start < MaxSeconds)
     {
         Fixture.StepFrames(1);
+        SampleFrame();
         const AGameMode* GameMode = Fixture.Host().GetGameMode();
         if (GameMode && GameMode->GetMatchState() == MatchState::WaitingPostMatch)
         {
@@ -78,58 +171,46 @@ bool FArenaMatch::RunUntilMatchEnds(double MaxSeconds)
     return false;
 }
 
-void FArenaMatch::OnHostEvent(const FScriptEventRecord& Record)
+void FArenaMatch::SampleFrame()
 {
-    if (Record.Event != FName("EventKillMessage"))
+    const TArray<ADistributionPod*> Found = FMatchFixture::FindAll<ADistributionPod>(Fixture.Host());
+    if (PodHistories.IsEmpty())
     {
-        return;
-    }
-    FArenaDeath Death;
-    Death.Frame = Record.Frame;
-    Death.KillerId = Record.Args.Get<int32>("PlayerKillerId", -1);
-    Death.KillerName = Record.Args.Get<FString>("PlayerKillerName");
-    Death.VictimId = Record.Args.Get<int32>("PlayerKilledId", -1);
-    Death.VictimName = Record.Args.Get<FString>("PlayerKilledName");
-    Death.WeaponType = Record.Args.Get<int32>("WeaponType", -1);
-    Death.bSuicide = Record.Args.Get<bool>("isSuicide");
-    // The kill feed goes out in the match update before the controller's script restores the victim,
-    // so its oxygen still reads as it was at the death.
-    if (const AGameState* GameState = Fixture.Host().GetGameState())
-    {
-        for (APlayerState* Player : GameState->PlayerArray)
+        for (const ADistributionPod* Pod : Found)
         {
-            const ADefaultPlayerState* Victim = Cast<ADefaultPlayerState>(Player);
-            if (Victim && Victim->PlayerId == Death.VictimId)
-            {
-                Death.bOutOfOxygen = Victim->m_Oxygen == 0.f && Victim->m_TimerNoOxygen > 0.f;
-            }
+            PodHistories.Add(FPodHistory{Pod->Type_Collectible, 0, 0});
+            PodStocked.push_back(Pod->HasCollectible());
         }
     }
-    HostDeaths.Add(Death);
-}
-
-EDeathKind FArenaMatch::KindOf(const FArenaDeath& Death)
-{
-    if (Death.bSuicide)
+    for (int32 Index = 0; Index < Found.Num() && Index < PodHistories.Num(); ++Index)
     {
-        return Death.bOutOfOxygen ? EDeathKind::Suffocation : EDeathKind::OutOfBounds;
+        const bool bStocked = Found[Index]->HasCollectible();
+        if (bStocked != PodStocked[static_cast<size_t>(Index)])
+        {
+            ++(bStocked ? PodHistories[Index].Refilled : PodHistories[Index].Emptied);
+            PodStocked[static_cast<size_t>(Index)] = bStocked;
+        }
     }
-    return static_cast<EDeathKind>(Death.WeaponType);
-}
-
-const char* FArenaMatch::KindName(EDeathKind Kind)
-{
-    static const char* const Names[] = {"laser", "plasma",        "gatling",
-                                        "tesla", "out of bounds", "suffocation"};
-    return Names[static_cast<int32>(Kind)];
+    for (const APawn* Ship : FMatchFixture::FindAll<APawn>(Fixture.Host()))
+    {
+        const ADefaultPlayerState* Player = Cast<ADefaultPlayerState>(Ship->GetPlayerState());
+        if (!Player || !Player->m_IsSpectate)
+        {
+            continue;
+        }
+        const auto [It, bNew] = SpectatorStarts.emplace(Player->PlayerId, Ship->GetActorLocation());
+        FarthestSpectatorMove =
+            std::max(FarthestSpectatorMove, FVector::Dist(It->second, Ship->GetActorLocation()));
+        LowestSpectatorHealth = std::min(LowestSpectatorHealth, Player->m_Health);
+    }
 }
 
 std::map<EDeathKind, int32> FArenaMatch::CountDeathsByKind() const
 {
     std::map<EDeathKind, int32> Counts;
-    for (const FArenaDeath& Death : Deaths())
+    for (const FArenaDeath& Death : HostDeaths)
     {
-        ++Counts[KindOf(Death)];
+        ++Counts[Death.Kind];
     }
     return Counts;
 }

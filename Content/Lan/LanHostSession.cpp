@@ -114,8 +114,32 @@ void FLanHostSession::Stop()
     if (Machine)
     {
         Machine->Finish();
-        // The game instance closes its connections as it goes: every player hears that the host left.
+        CloseConnections();
         Machine.reset();
+    }
+}
+
+void FLanHostSession::CloseConnections()
+{
+    FNetDriver* Driver = Machine->GetGame().GetNetDriver();
+    if (!Driver || Driver->GetConnections().IsEmpty())
+    {
+        return;
+    }
+    {
+        FMachineScope Scope(Machine->GetMachine().GetContext());
+        for (const FNetConnection* Connection : Driver->GetConnections())
+        {
+            Driver->CloseConnection(Connection->GetId());
+        }
+    }
+    // Each connection says goodbye once what was queued on it has gone out, which may take more than one
+    // flush (a reload's world is large): keep the transport going a little while, so that every player
+    // hears that the host left rather than waiting for the timeout.
+    const double Until = Machine->GetRuntime().GetElapsedSeconds() + CloseSeconds;
+    while (Machine->GetRuntime().GetElapsedSeconds() < Until)
+    {
+        Machine->StepFrame();
     }
 }
 

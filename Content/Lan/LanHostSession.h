@@ -3,8 +3,8 @@
 // player. It opens the arena with the match options, listens for players on the game's UDP port,
 // announces the match with the beacon (name, players count, most players; every login refreshes the
 // count), and plays match after match through the restarts. It is over once the settings' number of
-// matches has been played, the map reloaded after the last one and every player back in it (or a few
-// seconds given to them), or when it is stopped; stopping ends the beacon and closes every player's
+// matches has been played, the map reloaded after the last one and every player back in it (or 15 s
+// given to them), or when it is stopped; stopping ends the beacon and closes every player's
 // connection.
 //
 //   FLanHostSession Host(Settings);
@@ -50,11 +50,15 @@ public:
     FLanMachine* GetMachine() const { return Machine.get(); }
 
 private:
+    void CloseConnections();
+
     FLanHostSettings Settings;
     std::unique_ptr<FLanMachine> Machine;
     uint16 Port = 0;
     bool bAdvertising = false;
     // When the map was opened again after the last match (runtime seconds).
     std::optional<double> ReloadedAt;
-    static constexpr double ReloadGraceSeconds = 5.0;
+    static constexpr double ReloadGraceSeconds = 15.0;
+    // How long the host keeps sending after it closed its connections.
+    static constexpr double CloseSeconds = 2.0;
 };

@@ -184,8 +184,12 @@ public:
     {
         Processes.clear();
         std::system((Script().string() + " down " + Id).c_str());
-        std::error_code Ignored;
-        std::filesystem::remove_all(Directory, Ignored);
+        // KAZ_LAN_KEEP_FILES keeps the outputs and traces for a look after a failure.
+        if (std::getenv("KAZ_LAN_KEEP_FILES") == nullptr)
+        {
+            std::error_code Ignored;
+            std::filesystem::remove_all(Directory, Ignored);
+        }
     }
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;

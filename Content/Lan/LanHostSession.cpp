@@ -113,8 +113,9 @@ void FLanHostSession::Stop()
     }
     if (Machine)
     {
-        Machine->Finish();
+        // The trace ends after the goodbyes, so that it holds everything the players were sent.
         CloseConnections();
+        Machine->Finish();
         Machine.reset();
     }
 }

@@ -50,10 +50,10 @@ public:
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
         posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, Output_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, Errors_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, Output_Path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, Errors_Path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // `ip netns exec` enters the namespace and then becomes kaz: signals reach kaz itself.
         std::vector<std::string> Words = {"ip", "netns", "exec", Namespace, KAZ_PROGRAM_PATH};
         Words.insert(Words.end(), Arguments.begin(), Arguments.end());
@@ -202,7 +202,8 @@ public:
     std::filesystem::path file(const std::string& Name) const { return Directory / Name; }
 
     // Starts kaz on a machine; its output goes to files named after Label.
-    Machine_Process& start(const std::string& Machine, const std::string& Label, const std::vector<std::string>& Arguments)
+    Machine_Process& start(const std::string& Machine, const std::string& Label,
+                           const std::vector<std::string>& Arguments)
     {
         Processes.push_back(std::make_unique<Machine_Process>(namespace_of(Machine), Arguments, file(Label)));
         return *Processes.back();

@@ -96,12 +96,14 @@ void Expect_Rules(const Trace_Facts& Machine, const Trace_Facts& Host, const std
     ASSERT_NE(Ended, Machine.States.end()) << "the match never ended here";
     // After the pause the map is opened again: a new world shows its first state.
     EXPECT_NE(std::find_if(Ended + 1, Machine.States.end(),
-                           [](const std::string& State) { return State == "EnteringMap" || State == "WaitingToStart"; }),
+                           [](const std::string& State)
+                           { return State == "EnteringMap" || State == "WaitingToStart"; }),
               Machine.States.end())
         << "no reload after the match";
 
     ASSERT_LE(Machine.Kills.size(), Host.Kills.size());
-    EXPECT_TRUE(std::equal(Machine.Kills.begin(), Machine.Kills.end(), Host.Kills.end() - Machine.Kills.size()))
+    EXPECT_TRUE(
+        std::equal(Machine.Kills.begin(), Machine.Kills.end(), Host.Kills.end() - Machine.Kills.size()))
         << "the kill feed here is not the host's";
     for (const auto& [Killer, Victim, Weapon] : Machine.Kills)
     {
@@ -155,8 +157,8 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
     const auto Trace = [&](const std::string& Name) { return Net.file(Name + ".jsonl").string(); };
 
     Lan::Machine_Process& Host = Net.start("host", "host",
-                                           {"host", "--name", "LAN test", "--max", "5", "--time", "1", "--matches",
-                                            "1", "--trace", Trace("host")});
+                                           {"host", "--name", "LAN test", "--max", "5", "--time", "1",
+                                            "--matches", "1", "--trace", Trace("host")});
     ASSERT_TRUE(Host.wait_for_output("kaz: hosting", 20s)) << Host.errors();
 
     // Announced at the host's address, with its own player counted.
@@ -167,13 +169,15 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
     EXPECT_EQ(Players_Announced(First), 1);
 
     // By name, by address, the first found; and a player who will be killed.
-    Lan::Machine_Process& Bravo =
-        Net.start("client1", "bravo", {"join", "--match", "LAN test", "--as", "Bravo", "--trace", Trace("bravo")});
+    Lan::Machine_Process& Bravo = Net.start(
+        "client1", "bravo", {"join", "--match", "LAN test", "--as", "Bravo", "--trace", Trace("bravo")});
     Lan::Machine_Process& Charlie =
-        Net.start("client2", "charlie", {"join", Lan::Network::Host_Address, "--as", "Charlie", "--trace", Trace("charlie")});
-    Lan::Machine_Process& Delta = Net.start("client3", "delta", {"join", "--as", "Delta", "--trace", Trace("delta")});
-    Lan::Machine_Process& Echo =
-        Net.start("client3", "echo", {"join", Lan::Network::Host_Address, "--as", "Echo", "--trace", Trace("echo")});
+        Net.start("client2", "charlie",
+                  {"join", Lan::Network::Host_Address, "--as", "Charlie", "--trace", Trace("charlie")});
+    Lan::Machine_Process& Delta =
+        Net.start("client3", "delta", {"join", "--as", "Delta", "--trace", Trace("delta")});
+    Lan::Machine_Process& Echo = Net.start(
+        "client3", "echo", {"join", Lan::Network::Host_Address, "--as", "Echo", "--trace", Trace("echo")});
     for (Lan::Machine_Process* Player : {&Bravo, &Charlie, &Delta})
     {
         EXPECT_TRUE(Player->wait_for_output("kaz: joining", 20s)) << Player->errors();
@@ -189,7 +193,8 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
     EXPECT_EQ(Announced, 5);
 
     // Full: turned away with the host's text.
-    Lan::Machine_Process& Full = Net.start("client1", "full", {"join", Lan::Network::Host_Address, "--as", "Foxtrot"});
+    Lan::Machine_Process& Full =
+        Net.start("client1", "full", {"join", Lan::Network::Host_Address, "--as", "Foxtrot"});
     EXPECT_EQ(Full.wait(30s), 1);
     EXPECT_NE(Full.errors().find("Match is full !"), std::string::npos) << Full.output() << Full.errors();
 
@@ -199,7 +204,8 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
 
     // Once the match is over, joining is refused with the host's text until the host stops.
     ASSERT_TRUE(Host.wait_for_output("Match 1 over:", Whole_Match)) << Host.output() << Host.errors();
-    Lan::Machine_Process& Late = Net.start("client1", "late", {"join", Lan::Network::Host_Address, "--as", "Golf"});
+    Lan::Machine_Process& Late =
+        Net.start("client1", "late", {"join", Lan::Network::Host_Address, "--as", "Golf"});
     EXPECT_EQ(Late.wait(30s), 1);
     EXPECT_NE(Late.errors().find("Match is over!"), std::string::npos) << Late.output() << Late.errors();
 
@@ -215,7 +221,8 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
     EXPECT_EQ(Count_Lines_With(Host.output(), "] "), Host_Facts.Kills.size()) << "the kill feed printed";
     EXPECT_EQ(Host_Facts.Players, (std::set<std::string>{"Host", "Bravo", "Charlie", "Delta"}));
     EXPECT_TRUE(std::is_sorted(Host_Facts.Projectile_Ids.begin(), Host_Facts.Projectile_Ids.end()));
-    const std::map<std::string, std::string> Clients = {{"bravo", "Bravo"}, {"charlie", "Charlie"}, {"delta", "Delta"}};
+    const std::map<std::string, std::string> Clients = {
+        {"bravo", "Bravo"}, {"charlie", "Charlie"}, {"delta", "Delta"}};
     for (const auto& [Label, Player] : Clients)
     {
         const Trace_Facts Facts = Read_Facts(Trace(Label));
@@ -239,8 +246,9 @@ TEST(LanPlay, MatchFollowsTheRulesWithTenPercentLossAndTheHostStopsOnInterrupt)
     std::vector<Lan::Machine_Process*> Players;
     for (const std::string Machine : {"client1", "client2", "client3"})
     {
-        Players.push_back(&Net.start(Machine, Machine,
-                                     {"join", Lan::Network::Host_Address, "--as", Machine, "--trace", Trace(Machine)}));
+        Players.push_back(
+            &Net.start(Machine, Machine,
+                       {"join", Lan::Network::Host_Address, "--as", Machine, "--trace", Trace(Machine)}));
     }
 
     // No --matches: the host plays on until it is interrupted; it leaves cleanly, and so do its players.

@@ -1,8 +1,8 @@
 #include "Arena/LevelGenerator.h"
 
-#include "Core/CLibraryRand.h"
+#include "Arena/BeltLayout.h"
 #include "Arena/FirstPlayerView.h"
-#include "Arena/VerticalTurn.h"
+#include "Core/CLibraryRand.h"
 #include "Core/DebugMessage.h"
 #include "Core/SeededRandom.h"
 #include "Framework/Pawn.h"
@@ -45,50 +45,27 @@ void ALevelGenerator::GenerateField(uint32 Steps, uint32 PerStep, float RadialSt
     {
         return;
     }
-    FVector Spoke = GetActorLocation() - m_FieldCenter;
-    uint32 Total = 0;
-    if (Steps != 0)
-    {
-        const FVerticalTurn Turn = FVerticalTurn::FromDegrees(360.f / static_cast<float>(Steps));
-        // The belt is laid out whatever already stands there.
-        FActorSpawnParameters Parameters;
-        Parameters.bNoCollisionFail = true;
-        for (uint32 Row = 0; Row < Steps; ++Row)
-        {
-            // Turning first puts the first spoke one step past the generator and the last one on it.
-            Spoke = Turn.Apply(Spoke);
-            Total += PerStep;
-            for (uint32 Column = 0; Column < PerStep; ++Column)
-            {
-                const int32 JitterX = RandWholeNumber(601) - 300;
-                const int32 JitterY = RandWholeNumber(601) - 300;
-                const int32 JitterZ = RandWholeNumber(1001) - 500;
-                const float Distance = static_cast<float>(Column) * RadialStep + 1.f;
-                FVector Location = m_FieldCenter + Spoke * Distance +
-                                   FVector(static_cast<float>(JitterX), static_cast<float>(JitterY),
-                                           static_cast<float>(JitterZ));
-                Location.Z += Column % 2 == 0 ? VerticalOffset : -VerticalOffset;
-
-                const int32 ClassIndex = RandWholeNumber(3);
-                AActor* Asteroid =
-                    World->SpawnActor(m_AsteroidClasses[ClassIndex], &Location, nullptr, Parameters);
-                if (Asteroid)
-                {
-                    const float Size = SeededRandom() * 4.f + 1.f;
-                    Asteroid->SetActorScale3D(FVector(Size, Size, Size));
-                    const float Pitch = SeededRandom() * 60.f - 30.f;
-                    const float Yaw = SeededRandom() * 60.f - 30.f;
-                    const float Roll = SeededRandom() * 60.f - 30.f;
-                    Asteroid->SetActorRotation(FRotator(Pitch, Yaw, Roll));
-                }
-                // Spokes or places beyond the table are spawned but not kept: the table has no room.
-                if (Row < NumRows && Column < NumColumns)
-                {
-                    m_Asteroids[Row][Column] = Asteroid;
-                }
-            }
-        }
-    }
+    const FBeltLayout Layout{m_FieldCenter, 360.f, Steps, PerStep, RadialStep, VerticalOffset, 300, 500};
+    // The belt is laid out whatever already stands there.
+    FActorSpawnParameters Parameters;
+    Parameters.bNoCollisionFail = true;
+    const uint32 Total = Layout.LayOut(GetActorLocation(),
+                                       [&](uint32 Row, uint32 Column, const FVector& Location)
+                                       {
+                                           const int32 ClassIndex = RandWholeNumber(3);
+                                           AActor* Asteroid = World->SpawnActor(
+                                               m_AsteroidClasses[ClassIndex], &Location, nullptr, Parameters);
+                                           if (Asteroid)
+                                           {
+                                               ScaleAndTiltAsteroid(*Asteroid, 60.f);
+                                           }
+                                           // Spokes or places beyond the table are spawned but not kept: the
+                                           // table has no room.
+                                           if (Row < NumRows && Column < NumColumns)
+                                           {
+                                               m_Asteroids[Row][Column] = Asteroid;
+                                           }
+                                       });
     DebugMessage(-1, 15.f, EDebugColor::Red,
                  FString::Printf("LevelGenerator | Total spawned asteroids = %u", Total));
 }

@@ -1,10 +1,13 @@
 // The targeting helpers in an arena of 1100 asteroids: the plasma target among 16 candidates, and the
-// aim of one laser shot through the field. The world is built once, outside the timed part.
+// aim of one laser shot through the field. The world is built once, outside the timed part. Also the
+// scale of one projected HUD point.
 
 #include "Tools/PlayerModuleTools.h"
 
 #include "GameModes/DefaultPlayerState.h"
+#include "Settings/SaveOptionsFile.h"
 
+#include "Core/MachineContext.h"
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "World/SphereComponent.h"
@@ -12,8 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -128,3 +135,28 @@ static void BM_GetLaserTransform(benchmark::State& State)
     }
 }
 BENCHMARK(BM_GetLaserTransform);
+
+// One HUD point scaled for the screen, with a full-screen options cache holding names of the longest
+// kept size: the scale reads the cached options for every point projected.
+static void BM_FixProjectedPointWithScale(benchmark::State& State)
+{
+    FMachineContext Machine;
+    FMachineScope Scope(Machine);
+    const std::filesystem::path Folder =
+        std::filesystem::temp_directory_path() / ("kaz_bench_options_" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    USaveOptionsFile::SetFileDirectory(Folder.string());
+    USaveOptionsFile::WriteOptionInFile(80, 70, 2, true, 100, 1, 2, 3, 4, false, false, 50, 50,
+                                        FString(std::string(USaveOptionsFile::MaxPseudoBytes, 'p')), 1,
+                                        FString(std::string(USaveOptionsFile::MaxNomPartieBytes, 'n')), true,
+                                        0);
+    USaveOptionsFile::ReadOptionFile(true);
+    std::filesystem::remove_all(Folder);
+    const ProjectionData Screen{{1280.f, 720.f}, {1920.f, 1080.f}};
+    for (auto _ : State)
+    {
+        benchmark::DoNotOptimize(
+            UPlayerModuleTools::FixProjectedPointWithScale(FVector2D(400.f, 300.f), Screen));
+    }
+}
+BENCHMARK(BM_FixProjectedPointWithScale);

@@ -191,6 +191,11 @@ StrucOptionsData USaveOptionsFile::ReadOptionFile(bool ReadFile)
     return Cache;
 }
 
+const StrucOptionsData& USaveOptionsFile::GetCachedOptions()
+{
+    return State().Cache;
+}
+
 void USaveOptionsFile::WriteOptionInFile(int32 musicvolume, int32 soundvolume, int32 Resolution,
                                          bool fullscreen, int32 resolutionQuality, int32 antiAliasing,
                                          int32 ShadowQuality, int32 EffectsQuality, int32 PostProcessQuality,

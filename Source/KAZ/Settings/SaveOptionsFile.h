@@ -4,8 +4,8 @@
 // every value but the last. The file has no keys, so a value is known only by its position.
 //
 // ReadOptionFile(true) reads the file into the machine's cache of options and returns it; with false it
-// returns the cache without touching the disk (the HUD asks this way every frame). Writing never
-// updates the cache.
+// returns a copy of the cache without touching the disk. GetCachedOptions gives the cache itself, for
+// the HUD, which asks for every point it projects. Writing never updates the cache.
 
 #include "Settings/StrucOptionsData.h"
 
@@ -20,6 +20,9 @@ class USaveOptionsFile : public UBlueprintFunctionLibrary
 
 public:
     static StrucOptionsData ReadOptionFile(bool ReadFile);
+    // The current machine's cache, as ReadOptionFile(false) returns it, without copying it; the next
+    // read of the file changes what it reads.
+    static const StrucOptionsData& GetCachedOptions();
 
     static void WriteOptionInFile(int32 musicvolume, int32 soundvolume, int32 Resolution, bool fullscreen,
                                   int32 resolutionQuality, int32 antiAliasing, int32 ShadowQuality,

@@ -119,7 +119,7 @@ FVector2D UPlayerModuleTools::FixProjectedPointWithScale(const FVector2D& _Proje
 {
     const float Base = ReadResolutionQuality() > 50.f ? 1.f : 2.f;
     float Extra = 0.f;
-    if (USaveOptionsFile::ReadOptionFile(false).m_fullscreen)
+    if (USaveOptionsFile::GetCachedOptions().m_fullscreen)
     {
         // The ratio of the squared diagonals, not of their lengths.
         const float Resolution = _ProjectionData.m_Resolution.SizeSquared();

@@ -128,6 +128,23 @@ TEST_F(SaveOptionsFileTest, WriteProducesTheExactLinesAndReadsBack)
     EXPECT_EQ(USaveOptionsFile::ReadOptionFile(false), Example());
 }
 
+// The cache read in place follows the reads of the file, not the writes, and is the machine's own.
+TEST_F(SaveOptionsFileTest, CachedOptionsAreTheMachinesCacheInPlace)
+{
+    const StrucOptionsData& Cached = USaveOptionsFile::GetCachedOptions();
+    EXPECT_EQ(Cached, StrucOptionsData{});
+    LoadPrevious();
+    Write(Example());
+    EXPECT_EQ(Cached, Previous());
+    USaveOptionsFile::ReadOptionFile(true);
+    EXPECT_EQ(&USaveOptionsFile::GetCachedOptions(), &Cached);
+    EXPECT_EQ(Cached, Example());
+
+    FMachineContext Other;
+    FMachineScope OtherScope{Other};
+    EXPECT_EQ(USaveOptionsFile::GetCachedOptions(), StrucOptionsData{});
+}
+
 TEST_F(SaveOptionsFileTest, WriteReplacesTheWholeFileAndEncodesNamesPerCodeUnit)
 {
     WriteRaw(std::string(5000, 'x'));

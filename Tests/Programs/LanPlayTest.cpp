@@ -38,6 +38,10 @@ struct Trace_Facts
     std::vector<std::tuple<int, int, int>> Kills;
     std::vector<int> Projectile_Ids;
     std::map<std::string, int> Kills_By_Player;
+    std::map<std::string, int> Deaths_By_Player;
+    // This machine's player's deaths and respawns, as its controller was told them.
+    int Deaths = 0;
+    int Respawns = 0;
     std::set<std::string> Players;
     bool Has_Summary = false;
     bool All_Parsed = true;
@@ -46,6 +50,7 @@ struct Trace_Facts
 Trace_Facts Read_Facts(const std::filesystem::path& Path)
 {
     Trace_Facts Facts;
+    bool bFirstMatchOver = false;
     for (const json& Line : Read_Trace(Path))
     {
         if (Line.is_discarded())
@@ -58,12 +63,21 @@ Trace_Facts Read_Facts(const std::filesystem::path& Path)
         if (Kind == "match_state")
         {
             Facts.States.push_back(Line.value("state", ""));
+            bFirstMatchOver = bFirstMatchOver || Facts.States.back() == "WaitingPostMatch";
+        }
+        else if (bFirstMatchOver && Kind == "event")
+        {
+            // Deaths and kills are counted for the first match, the one the summary stands for.
         }
         else if (Kind == "event" && Name == "EventKillMessage")
         {
             const json& Args = Line["args"];
             Facts.Kills.emplace_back(Args.value("PlayerKillerId", -1), Args.value("PlayerKilledId", -1),
                                      Args.value("WeaponType", -1));
+        }
+        else if (Kind == "event" && (Name == "EventClientDie" || Name == "EventRespawn"))
+        {
+            ++(Name == "EventClientDie" ? Facts.Deaths : Facts.Respawns);
         }
         else if (Kind == "rpc" && Name == "RPC_SpawnProjectileOnClients")
         {
@@ -77,17 +91,24 @@ Trace_Facts Read_Facts(const std::filesystem::path& Path)
                 const std::string Player_Name = Player.value("PlayerName", "");
                 Facts.Players.insert(Player_Name);
                 Facts.Kills_By_Player[Player_Name] = Player.value("m_Kill", 0);
+                Facts.Deaths_By_Player[Player_Name] = Player.value("m_Death", 0);
             }
         }
     }
     return Facts;
 }
 
-// The trace of a machine that played the match to its end: it started, ended, paused and was reloaded,
-// its kill feed is the host's from the moment it joined, its projectiles are the host's.
-void Expect_Rules(const Trace_Facts& Machine, const Trace_Facts& Host, const std::string& Name)
+// The trace of a machine whose player (Player) played the match to its end: it started, ended, paused and
+// was reloaded; its kill feed is the host's from the moment it joined; its player died as often as the
+// host counted, and came back after each death but perhaps the last; its projectiles are the host's.
+void Expect_Rules(const Trace_Facts& Machine, const Trace_Facts& Host, const std::string& Name,
+                  const std::string& Player)
 {
     SCOPED_TRACE(Name);
+    ASSERT_TRUE(Host.Deaths_By_Player.contains(Player)) << Player;
+    EXPECT_EQ(Machine.Deaths, Host.Deaths_By_Player.at(Player));
+    EXPECT_LE(Machine.Respawns, Machine.Deaths);
+    EXPECT_GE(Machine.Respawns + 1, Machine.Deaths);
     EXPECT_TRUE(Machine.All_Parsed);
     EXPECT_TRUE(Machine.Has_Summary);
     const auto In_Progress = std::find(Machine.States.begin(), Machine.States.end(), "InProgress");
@@ -226,7 +247,7 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
     for (const auto& [Label, Player] : Clients)
     {
         const Trace_Facts Facts = Read_Facts(Trace(Label));
-        Expect_Rules(Facts, Host_Facts, Label);
+        Expect_Rules(Facts, Host_Facts, Label, Player);
         // Every machine agrees on who played and who scored what; Echo left nothing behind.
         EXPECT_EQ(Facts.Players, Host_Facts.Players) << Label;
         EXPECT_EQ(Facts.Kills_By_Player, Host_Facts.Kills_By_Player) << Label;
@@ -265,7 +286,7 @@ TEST(LanPlay, MatchFollowsTheRulesWithTenPercentLossAndTheHostStopsOnInterrupt)
         const std::string Name = "client" + std::to_string(Index + 1);
         EXPECT_EQ(Players[Index]->wait(30s), 0) << Players[Index]->errors();
         EXPECT_NE(Players[Index]->output().find("Host has left the game."), std::string::npos);
-        Expect_Rules(Read_Facts(Trace(Name)), Host_Facts, Name);
+        Expect_Rules(Read_Facts(Trace(Name)), Host_Facts, Name, Name);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "Core/Array.h"
 #include "Core/String.h"
+#include "Core/Array.h"
 
 #include <gtest/gtest.h>
 

@@ -22,6 +22,11 @@ bool IsFinite(const FVector& V)
     return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z);
 }
 
+bool IsFinite(const FRotator& R)
+{
+    return std::isfinite(R.Pitch) && std::isfinite(R.Yaw) && std::isfinite(R.Roll);
+}
+
 bool IsClientRole(uint8 Role)
 {
     return Role == ROLE_SimulatedProxy || Role == ROLE_AutonomousProxy;
@@ -1092,7 +1097,7 @@ void FNetDriver::HandleSpawn(FNetConnection& Connection, FNetReader& Reader)
     const FRotator Rotation = Reader.Read<FRotator>();
     const uint8 Role = Reader.Read<uint8>();
     if (!Reader.CheckAtEnd() || Id.IsNone() || !IsClientRole(Role) || !IsFinite(Location) ||
-        !IsFinite(FVector(Rotation.Pitch, Rotation.Yaw, Rotation.Roll)))
+        !IsFinite(Rotation))
     {
         return Drop(ENetDrop::MalformedMessage, Connection);
     }
@@ -1168,6 +1173,17 @@ void FNetDriver::HandleProperties(FNetConnection& Connection, FNetReader& Reader
             if (Check.IsOk() && !Layout.IsValidIndex(Index))
             {
                 return Drop(ENetDrop::UnknownProperty, Connection);
+            }
+            if (Index == MovementPropertyIndex)
+            {
+                // A new place is checked as a spawn's is: it goes straight into the collision scene.
+                const FVector Location = Check.Read<FVector>();
+                const FRotator Rotation = Check.Read<FRotator>();
+                if (Check.IsOk() && (!IsFinite(Location) || !IsFinite(Rotation)))
+                {
+                    return Drop(ENetDrop::MalformedMessage, Connection);
+                }
+                continue;
             }
             Layout.Skip(Index, Check, this);
         }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -262,6 +263,22 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
                               Spawn(FNetObjectId(2), "ANetTestThing", false, FVector(), ROLE_Authority)}});
          },
          ENetDrop::MalformedMessage},
+        {"movement not a number",
+         [&]
+         {
+             return Message(
+                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint32{1}, MovementPropertyIndex,
+                                               FVector(0, NaN, 0), FRotator())}});
+         },
+         ENetDrop::MalformedMessage},
+        {"movement turned by infinity",
+         [&]
+         {
+             return Message({{ENetItem::Properties,
+                              Bytes(FNetObjectId(1), false, uint32{1}, MovementPropertyIndex, FVector(),
+                                    FRotator(0, std::numeric_limits<float>::infinity(), 0))}});
+         },
+         ENetDrop::MalformedMessage},
         {"property index past the list",
          [&] {
              return Message(
@@ -327,6 +344,8 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
         EXPECT_EQ(World.GetNumActors(), ActorCount);
         EXPECT_EQ(Thing->IntValue, 5);
         EXPECT_FALSE(Thing->BoolValue);
+        EXPECT_EQ(Thing->GetActorLocation(), FVector());
+        EXPECT_EQ(Thing->GetActorRotation(), FRotator());
     }
     Machine.Hooks = {};
     FMachineScope Scope(Machine.GetContext());

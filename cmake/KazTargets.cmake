@@ -28,9 +28,11 @@ endfunction()
 # kaz_test_suite(NAME DIRS dir... LINK target... LABELS label... [BEACON_GROUP_FILTER pattern])
 # One GoogleTest program from every .cpp under the given test folders; each case becomes a CTest test.
 # Cases matching BEACON_GROUP_FILTER (a gtest filter) listen on or send to the LAN beacon group; they
-# share the resource lock "beacon_group", so no two of them hear each other's beacons.
+# share the resource lock "beacon_group", so no two of them hear each other's beacons. Cases matching
+# SERIAL_FILTER play in real time across processes (whole matches over UDP); they run alone, with the
+# label "lan" instead of "quick", so the load of other tests cannot stretch their timeouts.
 function(kaz_test_suite NAME)
-    cmake_parse_arguments(ARG "" "BEACON_GROUP_FILTER" "DIRS;LINK;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "BEACON_GROUP_FILTER;SERIAL_FILTER" "DIRS;LINK;LABELS" ${ARGN})
     set(SOURCES "")
     foreach(DIR IN LISTS ARG_DIRS)
         file(GLOB_RECURSE FOUND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
@@ -43,16 +45,13 @@ function(kaz_test_suite NAME)
     target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/Tests)
     target_link_libraries(${NAME} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
     # Test discovery flattens list-valued properties (LABELS "a;b" would become the label "a" and a
-    # stray property name), so the labels and the lock are set by a file that ctest reads after the
+    # stray property name), so the labels and the locks are set by a file that ctest reads after the
     # discovered tests.
     set(PROPERTIES_FILE ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_properties.cmake)
     set(PROPERTIES_SCRIPT "")
+    set(EXCLUDED "")
     if(ARG_BEACON_GROUP_FILTER)
-        gtest_discover_tests(${NAME}
-            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-            TEST_FILTER "-${ARG_BEACON_GROUP_FILTER}"
-            TEST_LIST ${NAME}_TESTS
-            DISCOVERY_TIMEOUT 60)
+        list(APPEND EXCLUDED ${ARG_BEACON_GROUP_FILTER})
         gtest_discover_tests(${NAME}
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
             TEST_FILTER "${ARG_BEACON_GROUP_FILTER}"
@@ -62,12 +61,30 @@ function(kaz_test_suite NAME)
             "if(${NAME}_BEACON_GROUP_TESTS)\n"
             "  set_tests_properties(\${${NAME}_BEACON_GROUP_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" RESOURCE_LOCK beacon_group)\n"
             "endif()\n")
-    else()
+    endif()
+    if(ARG_SERIAL_FILTER)
+        list(APPEND EXCLUDED ${ARG_SERIAL_FILTER})
         gtest_discover_tests(${NAME}
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-            TEST_LIST ${NAME}_TESTS
+            TEST_FILTER "${ARG_SERIAL_FILTER}"
+            TEST_LIST ${NAME}_SERIAL_TESTS
             DISCOVERY_TIMEOUT 60)
+        string(APPEND PROPERTIES_SCRIPT
+            "if(${NAME}_SERIAL_TESTS)\n"
+            "  set_tests_properties(\${${NAME}_SERIAL_TESTS} PROPERTIES LABELS lan RUN_SERIAL TRUE)\n"
+            "endif()\n")
     endif()
+    if(EXCLUDED)
+        string(REPLACE ";" ":" EXCLUDED "${EXCLUDED}")
+        set(OTHERS_FILTER "-${EXCLUDED}")
+    else()
+        set(OTHERS_FILTER "*")
+    endif()
+    gtest_discover_tests(${NAME}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        TEST_FILTER "${OTHERS_FILTER}"
+        TEST_LIST ${NAME}_TESTS
+        DISCOVERY_TIMEOUT 60)
     string(APPEND PROPERTIES_SCRIPT
         "if(${NAME}_TESTS)\n"
         "  set_tests_properties(\${${NAME}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"

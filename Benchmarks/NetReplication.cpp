@@ -2,7 +2,9 @@
 // player states of 25 replicated properties each (two of which change every frame, as the oxygen and
 // its timer do), and one movement call per pawn per frame (a client's pawn calls the server, which
 // relays it to every machine; the host's pawn multicasts directly). Reports machine-frames per second
-// and the bytes a client receives and sends per second of game time at 60 frames per second.
+// and the bytes a client receives and sends per second of game time at 60 frames per second. The argument
+// adds that many still replicated actors of one property each (the asteroid field's rocks, which never
+// change once placed).
 
 #include "Net/InProcessNetwork.h"
 #include "Net/NetDriver.h"
@@ -69,6 +71,25 @@ private:
     };
 };
 
+class ABenchRock : public AActor
+{
+    KAZ_DECLARE_CLASS(ABenchRock, AActor)
+
+public:
+    ABenchRock()
+    {
+        bReplicates = true;
+        bReplicateMovement = false;
+    }
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override
+    {
+        Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+        DOREPLIFETIME(ABenchRock, Size);
+    }
+
+    float Size = 1.f;
+};
+
 class ABenchController : public AActor
 {
     KAZ_DECLARE_CLASS(ABenchController, AActor)
@@ -116,6 +137,7 @@ public:
 } // namespace
 
 KAZ_IMPLEMENT_CLASS(ABenchPlayerState)
+KAZ_IMPLEMENT_CLASS(ABenchRock)
 KAZ_IMPLEMENT_CLASS(ABenchController)
 KAZ_IMPLEMENT_CLASS(ABenchPawn)
 KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(ABenchPawn, RPC_NotifyMovement, Server, Unreliable, "position",
@@ -173,6 +195,10 @@ static void BM_SixteenMachineFrame(benchmark::State& State)
             {
                 SpawnPlayer(World);
                 HostPawns[0]->bLocal = true;
+                for (int64 Rock = 0; Rock < State.range(0); ++Rock)
+                {
+                    World.SpawnActor<ABenchRock>()->Size = static_cast<float>(Rock % 7 + 1);
+                }
             }
         }
         Side.Machine->Hooks.DeliverMessages = [&Runtime, Driver](FMachine&)
@@ -251,4 +277,4 @@ static void BM_SixteenMachineFrame(benchmark::State& State)
         Side->Driver.reset();
     }
 }
-BENCHMARK(BM_SixteenMachineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixteenMachineFrame)->Arg(0)->Arg(1300)->Unit(benchmark::kMicrosecond);

@@ -65,6 +65,9 @@ private:
         // to an actor this connection never receives (another player's controller) is not resent.
         std::vector<std::vector<uint8>> Values;
         std::vector<uint32> OpenReferences;
+        // The actor's snapshot version that Values were last brought up to: while the actor's snapshot
+        // keeps that version and refers to no actor, nothing needs comparing.
+        uint64 SyncedVersion = 0;
     };
 
     FConnectionId Id;
@@ -79,6 +82,10 @@ private:
     bool bJoinSent = false;
     // Indexed by actor id.
     std::vector<FActorShadow> Shadows;
+    // Indexed by actor id, beside Shadows: the snapshot version of an actor that owns nothing, refers to
+    // nothing and goes to everyone, when the connection holds that version as a simulated proxy; 0 when
+    // not known. Kept apart and small so that a pass over many still actors reads little memory.
+    std::vector<uint64> SettledVersions;
     // The messages being built for the next flush, per channel.
     FNetWriter Pending[MessageChannelCount];
     TArray<TArray<uint8>> Ready[MessageChannelCount];

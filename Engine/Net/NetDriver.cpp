@@ -38,10 +38,21 @@ struct FNetDriver::FNetActor
 {
     FNetObjectId Id;
     TWeakObjectPtr<AActor> Actor;
+    // The actor's address when bound: the key of its id, also once the actor has gone.
+    const UObject* Key = nullptr;
     const FRepLayout* Layout = nullptr;
-    // Server: the actor's properties as bytes, taken at most once per replication pass.
+    // Server: the actor's properties as bytes, taken at most once per replication pass, and a version
+    // that grows whenever a new snapshot differs from the one before.
     FRepSnapshot Snapshot;
     uint64 SnapshotPass = 0;
+    uint64 SnapshotVersion = 0;
+    bool bSnapshotHasReferences = false;
+    // Server, valid during one replication pass only: the actor (null once destroyed), and whether it has
+    // no owner (then it belongs to no connection unless it is that connection's player controller).
+    AActor* PassActor = nullptr;
+    bool bPassUnowned = false;
+    // The snapshot version when the actor is plain this pass (see FPassActor), else 0.
+    uint64 PassPlainVersion = 0;
 };
 
 // Records the ids that a property's bytes refer to, so that a reference the connection cannot resolve
@@ -175,11 +186,13 @@ void FNetDriver::DetachWorld()
     SpawnHandler = 0;
     DestroyHandler = 0;
     Actors.clear();
+    ActorsById.clear();
     IdsByActor.clear();
     NextId = 1;
     for (const std::unique_ptr<FNetConnection>& Connection : Connections)
     {
         Connection->Shadows.clear();
+        Connection->SettledVersions.clear();
     }
 }
 
@@ -265,6 +278,32 @@ void FNetDriver::Replicate()
             Register(*Actor);
         }
     }
+    if (std::none_of(Connections.begin(), Connections.end(),
+                     [](const std::unique_ptr<FNetConnection>& Connection)
+                     { return Connection->IsJoined(); }))
+    {
+        return;
+    }
+    PassControllers.clear();
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        if (const AActor* Controller = Connection->GetPlayerController())
+        {
+            PassControllers.push_back(Controller);
+        }
+    }
+    PassActors.resize(Actors.size());
+    for (size_t Index = 0; Index < Actors.size(); ++Index)
+    {
+        FNetActor& Entry = *Actors[Index];
+        PrepareForPass(Entry);
+        const AActor* Actor = Entry.PassActor;
+        const bool bPlain =
+            Actor && Entry.bPassUnowned && !Actor->bOnlyRelevantToOwner && !Entry.bSnapshotHasReferences &&
+            std::find(PassControllers.begin(), PassControllers.end(), Actor) == PassControllers.end();
+        Entry.PassPlainVersion = bPlain ? Entry.SnapshotVersion : 0;
+        PassActors[Index] = {Entry.PassPlainVersion, Entry.Id.Value};
+    }
     for (const std::unique_ptr<FNetConnection>& ConnectionPointer : Connections)
     {
         FNetConnection& Connection = *ConnectionPointer;
@@ -272,37 +311,55 @@ void FNetDriver::Replicate()
         {
             continue;
         }
+        const AActor* Controller = Connection.GetPlayerController();
         // First every actor the connection gains or loses, then the properties: a reference to an actor
-        // created in the same pass then already resolves on the client.
-        TArray<FNetActor*> Opened;
-        for (auto& [Id, Entry] : Actors)
+        // created in the same pass then already resolves on the client. An open actor whose snapshot has
+        // not changed since the connection was brought up to it, that refers to no actor and keeps its
+        // role, has nothing to send and is not looked at again.
+        PassWork.clear();
+        for (size_t Index = 0; Index < Actors.size(); ++Index)
         {
-            const AActor* Actor = Entry->Actor.Get();
-            if (!Actor)
+            // A plain actor the connection holds as it is now: nothing to do, and nothing more to read.
+            const FPassActor Plain = PassActors[Index];
+            if (Plain.PlainVersion != 0 && Plain.Id < Connection.SettledVersions.size() &&
+                Connection.SettledVersions[Plain.Id] == Plain.PlainVersion)
             {
                 continue;
             }
-            const bool bRelevant = IsRelevant(*Actor, Connection);
-            FNetConnection::FActorShadow& Shadow = GetShadow(Connection, Entry->Id);
-            if (!Shadow.bOpen && bRelevant)
+            FNetActor& Entry = *Actors[Index];
+            if (!Entry.PassActor)
             {
-                OpenActor(Connection, *Entry, false);
+                continue;
             }
-            else if (Shadow.bOpen && !bRelevant)
+            const bool bRelevant = IsRelevantThisPass(Entry, Connection, Controller);
+            const bool bOpen = GetShadow(Connection, Entry.Id).bOpen;
+            if (!bOpen && bRelevant)
             {
-                CloseActor(Connection, Entry->Id);
+                OpenActor(Connection, Entry, false);
             }
+            else if (bOpen && !bRelevant)
+            {
+                CloseActor(Connection, Entry.Id);
+                continue;
+            }
+            else if (!bOpen)
+            {
+                continue;
+            }
+            const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
+            if (!Shadow.Values.empty() && Shadow.SyncedVersion == Entry.SnapshotVersion &&
+                !Entry.bSnapshotHasReferences &&
+                RoleThisPass(Entry, Connection, Controller) == Shadow.SentRole)
+            {
+                NoteSettled(Connection, Entry.Id.Value, Plain.PlainVersion);
+                continue;
+            }
+            PassWork.push_back(&Entry);
         }
-        for (auto& [Id, Entry] : Actors)
+        for (FNetActor* Entry : PassWork)
         {
-            const AActor* Actor = Entry->Actor.Get();
-            if (!Actor || Entry->Id.Value >= Connection.Shadows.size() ||
-                !Connection.Shadows[Entry->Id.Value].bOpen)
-            {
-                continue;
-            }
             FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry->Id.Value];
-            const ENetRole Role = RoleFor(*Actor, Connection);
+            const ENetRole Role = RoleThisPass(*Entry, Connection, Controller);
             if (Role != Shadow.SentRole)
             {
                 FNetWriter& Item = BeginItem(ENetItem::Role);
@@ -312,8 +369,52 @@ void FNetDriver::Replicate()
                 Shadow.SentRole = Role;
             }
             SendProperties(Connection, *Entry, Shadow.Values.empty(), false);
+            NoteSettled(Connection, Entry->Id.Value, Entry->PassPlainVersion);
         }
     }
+}
+
+void FNetDriver::NoteSettled(FNetConnection& Connection, uint32 Id, uint64 PlainVersion)
+{
+    // Only a connection that holds exactly this version, as a simulated proxy, may skip the actor.
+    const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Id];
+    const bool bSettled = PlainVersion != 0 && Shadow.bOpen && !Shadow.Values.empty() &&
+                          Shadow.SentRole == ROLE_SimulatedProxy && Shadow.SyncedVersion == PlainVersion;
+    if (Id < Connection.SettledVersions.size())
+    {
+        Connection.SettledVersions[Id] = bSettled ? PlainVersion : 0;
+    }
+}
+
+void FNetDriver::PrepareForPass(FNetActor& Entry)
+{
+    Entry.PassActor = Entry.Actor.Get();
+    if (!Entry.PassActor)
+    {
+        return;
+    }
+    Entry.bPassUnowned = Entry.PassActor->GetOwner() == nullptr;
+    TakeSnapshot(Entry, false);
+}
+
+bool FNetDriver::IsRelevantThisPass(const FNetActor& Entry, const FNetConnection& Connection,
+                                    const AActor* Controller) const
+{
+    if (!Entry.PassActor->bOnlyRelevantToOwner)
+    {
+        return true;
+    }
+    return Entry.bPassUnowned ? Entry.PassActor == Controller : IsOwnedBy(*Entry.PassActor, Connection);
+}
+
+ENetRole FNetDriver::RoleThisPass(const FNetActor& Entry, const FNetConnection& Connection,
+                                  const AActor* Controller) const
+{
+    if (Entry.bPassUnowned)
+    {
+        return Entry.PassActor == Controller ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+    }
+    return RoleFor(*Entry.PassActor, Connection);
 }
 
 void FNetDriver::Flush(double Now)
@@ -525,8 +626,14 @@ UObject* FNetDriver::FindObject(FNetObjectId Id) const
 
 AActor* FNetDriver::FindActor(FNetObjectId Id) const
 {
-    const auto Found = Actors.find(Id.Value);
-    return Found != Actors.end() ? Found->second->Actor.Get() : nullptr;
+    const FNetActor* Entry = FindEntry(Id.Value);
+    return Entry ? Entry->Actor.Get() : nullptr;
+}
+
+FNetDriver::FNetActor* FNetDriver::FindEntry(uint32 Id) const
+{
+    const auto Found = ActorsById.find(Id);
+    return Found != ActorsById.end() ? Found->second : nullptr;
 }
 
 const FRepLayout& FNetDriver::GetLayout(const AActor& Actor)
@@ -551,21 +658,50 @@ void FNetDriver::Bind(AActor& Actor, FNetObjectId Id)
     auto Entry = std::make_unique<FNetActor>();
     Entry->Id = Id;
     Entry->Actor = &Actor;
+    Entry->Key = &Actor;
     Entry->Layout = &GetLayout(Actor);
-    Actors[Id.Value] = std::move(Entry);
+    ActorsById[Id.Value] = Entry.get();
     IdsByActor[&Actor] = Id.Value;
+    // Ids mostly come in rising order: the place is nearly always the end.
+    const auto Place = std::lower_bound(Actors.begin(), Actors.end(), Id.Value,
+                                        [](const std::unique_ptr<FNetActor>& Existing, uint32 Value)
+                                        { return Existing->Id.Value < Value; });
+    if (Place != Actors.end() && (*Place)->Id == Id)
+    {
+        *Place = std::move(Entry);
+    }
+    else
+    {
+        Actors.insert(Place, std::move(Entry));
+    }
 }
 
 void FNetDriver::Unbind(FNetObjectId Id)
 {
-    const auto Found = Actors.find(Id.Value);
-    if (Found == Actors.end())
+    const FNetActor* Entry = FindEntry(Id.Value);
+    if (!Entry)
     {
         return;
     }
     // The actor may already be gone; its address is the key all the same.
-    std::erase_if(IdsByActor, [Id](const auto& Pair) { return Pair.second == Id.Value; });
-    Actors.erase(Found);
+    const auto Key = IdsByActor.find(Entry->Key);
+    if (Key != IdsByActor.end() && Key->second == Id.Value)
+    {
+        IdsByActor.erase(Key);
+    }
+    EraseEntry(Id.Value);
+}
+
+void FNetDriver::EraseEntry(uint32 Id)
+{
+    ActorsById.erase(Id);
+    const auto Place = std::lower_bound(Actors.begin(), Actors.end(), Id,
+                                        [](const std::unique_ptr<FNetActor>& Existing, uint32 Value)
+                                        { return Existing->Id.Value < Value; });
+    if (Place != Actors.end() && (*Place)->Id.Value == Id)
+    {
+        Actors.erase(Place);
+    }
 }
 
 void FNetDriver::OnActorSpawned(AActor& Actor)
@@ -585,7 +721,7 @@ void FNetDriver::OnActorDestroyed(AActor& Actor)
     }
     const FNetObjectId Id(Found->second);
     IdsByActor.erase(Found);
-    Actors.erase(Id.Value);
+    EraseEntry(Id.Value);
     if (!bServer)
     {
         return;
@@ -608,6 +744,10 @@ FNetConnection::FActorShadow& FNetDriver::GetShadow(FNetConnection& Connection, 
     {
         Connection.Shadows.resize(std::max<size_t>(Id.Value + 1, Connection.Shadows.size() * 2));
     }
+    if (Connection.SettledVersions.size() != Connection.Shadows.size())
+    {
+        Connection.SettledVersions.resize(Connection.Shadows.size(), 0);
+    }
     return Connection.Shadows[Id.Value];
 }
 
@@ -616,7 +756,16 @@ const FRepSnapshot& FNetDriver::TakeSnapshot(FNetActor& Entry, bool bFresh)
     if (bFresh || Entry.SnapshotPass != Pass || Entry.Snapshot.Offsets.empty())
     {
         FRecordingMap Map(*this);
-        Entry.Layout->TakeSnapshot(*Entry.Actor.Get(), Map, Map.Referenced, Entry.Snapshot);
+        Entry.Layout->TakeSnapshot(*Entry.Actor.Get(), Map, Map.Referenced, SnapshotScratch);
+        if (Entry.Snapshot.Offsets.empty() || Entry.Snapshot.Bytes != SnapshotScratch.Bytes ||
+            Entry.Snapshot.Offsets != SnapshotScratch.Offsets || Entry.Snapshot.Refs != SnapshotScratch.Refs)
+        {
+            std::swap(Entry.Snapshot, SnapshotScratch);
+            ++Entry.SnapshotVersion;
+            Entry.bSnapshotHasReferences =
+                std::any_of(Entry.Snapshot.Refs.begin(), Entry.Snapshot.Refs.end(),
+                            [](const std::vector<uint32>& Refs) { return !Refs.empty(); });
+        }
         Entry.SnapshotPass = bFresh ? 0 : Pass;
     }
     return Entry.Snapshot;
@@ -627,6 +776,7 @@ void FNetDriver::OpenActor(FNetConnection& Connection, FNetActor& Entry, bool bW
     AActor* Actor = Entry.Actor.Get();
     FNetConnection::FActorShadow& Shadow = GetShadow(Connection, Entry.Id);
     Shadow = FNetConnection::FActorShadow();
+    Connection.SettledVersions[Entry.Id.Value] = 0;
     Shadow.bOpen = true;
     Shadow.SentRole = RoleFor(*Actor, Connection);
 
@@ -667,7 +817,8 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     };
 
     // The changed properties, by index; the movement slot (last) only when the actor replicates it.
-    TArray<int32> Changed;
+    std::vector<int32>& Changed = ChangedScratch;
+    Changed.clear();
     for (int32 Index = 0; Index < Count; ++Index)
     {
         const std::span<const uint8> Bytes = Snapshot.Get(Index);
@@ -681,10 +832,12 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
                            Shadow.OpenReferences[static_cast<size_t>(Index)] == CountOpenReferences(Index);
         if (bInitial || !bSame)
         {
-            Changed.Add(Index);
+            Changed.push_back(Index);
         }
     }
-    if (Changed.IsEmpty() && !bInitial)
+    // Every slot sent now or left out as equal holds the snapshot's bytes.
+    Shadow.SyncedVersion = Entry.SnapshotVersion;
+    if (Changed.empty() && !bInitial)
     {
         return;
     }
@@ -692,7 +845,7 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     FNetWriter& Item = BeginItem(ENetItem::Properties);
     Item.Write(Entry.Id);
     Item.Write(bInitial);
-    Item.Write(static_cast<uint32>(Changed.Num()));
+    Item.Write(static_cast<uint32>(Changed.size()));
     for (const int32 Index : Changed)
     {
         const std::span<const uint8> Bytes = Snapshot.Get(Index);
@@ -710,6 +863,7 @@ void FNetDriver::CloseActor(FNetConnection& Connection, FNetObjectId Id)
     Item.Write(Id);
     EndItem(Connection, EMessageChannel::Reliable, ENetItem::Destroy);
     Connection.Shadows[Id.Value] = FNetConnection::FActorShadow();
+    Connection.SettledVersions[Id.Value] = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -752,14 +906,14 @@ void FNetDriver::SendRemoteCall(AActor& Target, const FRemoteFunction& Function,
         {
             return;
         }
-        const auto Found = Actors.find(Id.Value);
-        if (Found == Actors.end())
+        FNetActor* Entry = FindEntry(Id.Value);
+        if (!Entry)
         {
             return;
         }
         if (!GetShadow(Connection, Id).bOpen)
         {
-            OpenActor(Connection, *Found->second, true);
+            OpenActor(Connection, *Entry, true);
         }
         Send(Connection);
     };
@@ -1101,7 +1255,7 @@ void FNetDriver::HandleSpawn(FNetConnection& Connection, FNetReader& Reader)
     {
         return Drop(ENetDrop::MalformedMessage, Connection);
     }
-    if (Actors.contains(Id.Value))
+    if (FindEntry(Id.Value))
     {
         return Drop(ENetDrop::DuplicateActor, Connection);
     }
@@ -1156,13 +1310,13 @@ void FNetDriver::HandleProperties(FNetConnection& Connection, FNetReader& Reader
     {
         return Drop(ENetDrop::MalformedMessage, Connection);
     }
-    const auto Found = Actors.find(Id.Value);
-    AActor* Actor = Found != Actors.end() ? Found->second->Actor.Get() : nullptr;
+    const FNetActor* Bound = FindEntry(Id.Value);
+    AActor* Actor = Bound ? Bound->Actor.Get() : nullptr;
     if (!Actor)
     {
         return Drop(ENetDrop::UnknownActor, Connection);
     }
-    const FRepLayout& Layout = *Found->second->Layout;
+    const FRepLayout& Layout = *Bound->Layout;
     // Checked whole before anything is written, so that a bad item changes nothing.
     const std::span<const uint8> Values = Reader.ReadRemaining();
     {

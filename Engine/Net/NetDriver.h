@@ -48,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class UWorld;
 
@@ -170,12 +171,20 @@ private:
     FNetObjectId Register(AActor& Actor);
     void Bind(AActor& Actor, FNetObjectId Id);
     void Unbind(FNetObjectId Id);
+    void EraseEntry(uint32 Id);
     const FRepLayout& GetLayout(const AActor& Actor);
     void DetachWorld();
 
     // Sending actors.
+    FNetActor* FindEntry(uint32 Id) const;
     FNetConnection::FActorShadow& GetShadow(FNetConnection& Connection, FNetObjectId Id);
     const FRepSnapshot& TakeSnapshot(FNetActor& Entry, bool bFresh);
+    void PrepareForPass(FNetActor& Entry);
+    void NoteSettled(FNetConnection& Connection, uint32 Id, uint64 PlainVersion);
+    bool IsRelevantThisPass(const FNetActor& Entry, const FNetConnection& Connection,
+                            const AActor* Controller) const;
+    ENetRole RoleThisPass(const FNetActor& Entry, const FNetConnection& Connection,
+                          const AActor* Controller) const;
     void OpenActor(FNetConnection& Connection, FNetActor& Entry, bool bWithProperties);
     void SendProperties(FNetConnection& Connection, FNetActor& Entry, bool bInitial, bool bFresh);
     void CloseActor(FNetConnection& Connection, FNetObjectId Id);
@@ -198,14 +207,30 @@ private:
 
     std::vector<std::unique_ptr<FNetConnection>> Connections;
 
-    // Replicated actors by id (in id order, which is spawn order), and ids by actor.
-    std::map<uint32, std::unique_ptr<FNetActor>> Actors;
+    // Replicated actors in id order (which is spawn order on the server), the same by id, and ids by
+    // actor. A flat list, since replication walks every actor for every connection each pass.
+    std::vector<std::unique_ptr<FNetActor>> Actors;
+    std::unordered_map<uint32, FNetActor*> ActorsById;
     std::unordered_map<const UObject*, uint32> IdsByActor;
     uint32 NextId = 1;
     std::map<const UClass*, std::unique_ptr<FRepLayout>> Layouts;
     // Replication passes so far; a snapshot is taken at most once per pass.
     uint64 Pass = 0;
     FNetWriter Scratch;
+    // Reused from pass to pass: a snapshot being taken, the actors a connection has to look at closer,
+    // and the properties of one actor that changed.
+    FRepSnapshot SnapshotScratch;
+    std::vector<FNetActor*> PassWork;
+    // During a pass, beside Actors: each actor's id, and its snapshot version when it is still and
+    // plain (no owner, no references, relevant to all, nobody's player controller), else 0.
+    struct FPassActor
+    {
+        uint64 PlainVersion = 0;
+        uint32 Id = 0;
+    };
+    std::vector<FPassActor> PassActors;
+    std::vector<const AActor*> PassControllers;
+    std::vector<int32> ChangedScratch;
 
     bool bRefused = false;
     FString RefusalText;

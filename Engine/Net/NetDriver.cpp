@@ -47,6 +47,8 @@ struct FNetDriver::FNetActor
     uint64 SnapshotPass = 0;
     uint64 SnapshotVersion = 0;
     bool bSnapshotHasReferences = false;
+    // Per slot, whether its bytes differ from the previous version's (all set for the first version).
+    std::vector<uint8> SlotsChanged;
     // Server, valid during one replication pass only: the actor (null once destroyed), and whether it has
     // no owner (then it belongs to no connection unless it is that connection's player controller).
     AActor* PassActor = nullptr;
@@ -760,7 +762,20 @@ const FRepSnapshot& FNetDriver::TakeSnapshot(FNetActor& Entry, bool bFresh)
         if (Entry.Snapshot.Offsets.empty() || Entry.Snapshot.Bytes != SnapshotScratch.Bytes ||
             Entry.Snapshot.Offsets != SnapshotScratch.Offsets || Entry.Snapshot.Refs != SnapshotScratch.Refs)
         {
+            const bool bFirst = Entry.Snapshot.Offsets.empty();
+            // The scratch now holds the previous version.
             std::swap(Entry.Snapshot, SnapshotScratch);
+            Entry.SlotsChanged.assign(static_cast<size_t>(Entry.Snapshot.Num()), 1);
+            if (!bFirst && SnapshotScratch.Num() == Entry.Snapshot.Num())
+            {
+                for (int32 Slot = 0; Slot < Entry.Snapshot.Num(); ++Slot)
+                {
+                    const std::span<const uint8> Now = Entry.Snapshot.Get(Slot);
+                    const std::span<const uint8> Before = SnapshotScratch.Get(Slot);
+                    Entry.SlotsChanged[static_cast<size_t>(Slot)] =
+                        !std::equal(Now.begin(), Now.end(), Before.begin(), Before.end());
+                }
+            }
             ++Entry.SnapshotVersion;
             Entry.bSnapshotHasReferences =
                 std::any_of(Entry.Snapshot.Refs.begin(), Entry.Snapshot.Refs.end(),
@@ -800,6 +815,12 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     const FRepSnapshot& Snapshot = TakeSnapshot(Entry, bFresh);
     FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
     const int32 Count = Snapshot.Num();
+    // Brought up to the version just before this one: the properties' bytes that differ from what the
+    // connection holds are those that changed between the two versions, without comparing again. The
+    // place (last slot) is compared all the same, since it is not kept while the actor does not send it.
+    const bool bFromPrevious = !bInitial && Shadow.Values.size() == static_cast<size_t>(Count) &&
+                               Shadow.SyncedVersion + 1 == Entry.SnapshotVersion &&
+                               Entry.SlotsChanged.size() == static_cast<size_t>(Count);
     if (Shadow.Values.size() != static_cast<size_t>(Count))
     {
         Shadow.Values.assign(static_cast<size_t>(Count), {});
@@ -826,10 +847,12 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
         {
             continue;
         }
-        std::vector<uint8>& Last = Shadow.Values[static_cast<size_t>(Index)];
-        const bool bSame = Last.size() == Bytes.size() &&
-                           std::equal(Bytes.begin(), Bytes.end(), Last.begin()) &&
-                           Shadow.OpenReferences[static_cast<size_t>(Index)] == CountOpenReferences(Index);
+        const std::vector<uint8>& Last = Shadow.Values[static_cast<size_t>(Index)];
+        const bool bSameBytes = bFromPrevious && Index != Count - 1
+                                    ? Entry.SlotsChanged[static_cast<size_t>(Index)] == 0
+                                    : std::equal(Bytes.begin(), Bytes.end(), Last.begin(), Last.end());
+        const bool bSame =
+            bSameBytes && Shadow.OpenReferences[static_cast<size_t>(Index)] == CountOpenReferences(Index);
         if (bInitial || !bSame)
         {
             Changed.push_back(Index);

@@ -26,6 +26,8 @@ class FNetWriter
 public:
     FNetWriter() = default;
     explicit FNetWriter(int32 ReserveBytes) { Bytes.reserve(static_cast<size_t>(ReserveBytes)); }
+    // Writes into Storage's memory from the start, so that a buffer can serve message after message.
+    explicit FNetWriter(TArray<uint8>&& Storage) : Bytes(std::move(Storage)) { Bytes.clear(); }
 
     void Write(uint8 Value) { Bytes.push_back(Value); }
     void Write(bool Value) { Bytes.push_back(Value ? 1 : 0); }

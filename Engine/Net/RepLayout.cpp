@@ -12,7 +12,7 @@ FRepLayout FRepLayout::Build(const AActor& Actor)
 void FRepLayout::TakeSnapshot(const AActor& Actor, const INetObjectMap& Map,
                               std::vector<uint32>*& ReferencedSlot, FRepSnapshot& Snapshot) const
 {
-    FNetWriter Writer(static_cast<int32>(Snapshot.Bytes.capacity()));
+    FNetWriter Writer(std::move(Snapshot.Bytes));
     const size_t Slots = static_cast<size_t>(NumSlots());
     Snapshot.Offsets.assign(Slots + 1, 0);
     Snapshot.Refs.resize(Slots);

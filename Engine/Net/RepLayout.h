@@ -14,7 +14,7 @@ class AActor;
 
 struct FRepSnapshot
 {
-    std::vector<uint8> Bytes;
+    TArray<uint8> Bytes;
     // Slot I's bytes are [Offsets[I], Offsets[I + 1]).
     std::vector<uint32> Offsets;
     // Per slot, the network ids its bytes refer to.

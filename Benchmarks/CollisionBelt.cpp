@@ -136,6 +136,43 @@ void BM_LineTraceMulti_Chord(benchmark::State& State)
 }
 BENCHMARK(BM_LineTraceMulti_Chord);
 
+// Building the belt as a map load does: each asteroid added at unit scale, then sized and tilted (the
+// generator's order), with a frame's overlap pass after every hundred, as spawning across frames would.
+void BM_BuildBelt(benchmark::State& State)
+{
+    const bool bGenerateOverlaps = State.range(0) != 0;
+    for (auto _ : State)
+    {
+        FCollisionScene Scene;
+        std::mt19937 Random(20240601u);
+        std::uniform_real_distribution<float> Unit(0.f, 1.f);
+        TArray<FCollisionOverlapPair> Pairs;
+        for (int32 Index = 0; Index < AsteroidCount; ++Index)
+        {
+            const float Angle = 2.f * PI * Unit(Random);
+            const float Distance = BeltRadius + (Unit(Random) - 0.5f) * 16000.f;
+            FCollisionBodySettings Settings;
+            Settings.Shape = FCollisionShape::MakeSphere(AsteroidRadius);
+            Settings.Transform.Translation = FVector(Distance * std::cos(Angle), Distance * std::sin(Angle),
+                                                     (Unit(Random) - 0.5f) * 1000.f);
+            Settings.ObjectType = ECC_PhysicsBody;
+            Settings.bGenerateOverlaps = bGenerateOverlaps;
+            const FCollisionBodyId Body = Scene.AddBody(Settings);
+            FTransform Sized = Settings.Transform;
+            Sized.Scale3D = FVector(1.f + 4.f * Unit(Random));
+            Scene.SetBodyTransform(Body, Sized);
+            Sized.Rotation = FRotator(60.f * Unit(Random), 60.f * Unit(Random), 0.f).Quaternion();
+            Scene.SetBodyTransform(Body, Sized);
+            if (Index % 100 == 99)
+            {
+                Scene.GetOverlappingPairs(Pairs);
+            }
+        }
+        benchmark::DoNotOptimize(Scene.GetNumBodies());
+    }
+}
+BENCHMARK(BM_BuildBelt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The per-frame overlap pass with every asteroid generating overlaps, and a ship-sized free spot search
 // in the middle of the belt.
 void BM_OverlappingPairs(benchmark::State& State)

@@ -24,33 +24,35 @@ struct FCollisionScene::FImpl
         FCollisionShape ScaledShape;
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btCollisionObject> Object;
+        // In the collision world (it takes part in pairs), or in the query-only broadphase.
+        bool bInWorld = false;
     };
 
-    // Keeps in the broadphase's pair list only the pairs that may become overlap pairs.
-    struct FOverlapPairFilter final : btOverlapFilterCallback
-    {
-        bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override
-        {
-            return TakesPartInPairs(BodyOf(Proxy0)) && TakesPartInPairs(BodyOf(Proxy1));
-        }
-    };
-
+    // Only the bodies that take part in pairs are in the collision world, whose broadphase looks for
+    // their pairs whenever one moves and on every overlap pass. The others (a belt of thousands of rocks,
+    // say) are in a second broadphase that traces and overlap tests walk as well but that never looks
+    // for pairs: adding, moving or sizing such a body costs only its own place in the tree, however many
+    // bodies crowd around it.
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
     // Bullet's queries are not all const, though they change nothing that the scene's answers depend on.
     mutable btDbvtBroadphase Broadphase;
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
-    FOverlapPairFilter PairFilter;
+    mutable btDbvtBroadphase QueryBroadphase;
     // Ordered by id, so that walking the bodies never depends on addresses.
     std::map<int32, std::unique_ptr<FBody>> Bodies;
     int32 NextId = 1;
 
-    FImpl() { World.getPairCache()->setOverlapFilterCallback(&PairFilter); }
+    FImpl()
+    {
+        // Never look for pairs when a proxy is added or moved; its overlap pass is never run either.
+        QueryBroadphase.m_deferedcollide = true;
+    }
     ~FImpl()
     {
         for (auto& Entry : Bodies)
         {
-            World.removeCollisionObject(Entry.second->Object.get());
+            RemoveFromWorld(*Entry.second);
         }
     }
 
@@ -62,9 +64,66 @@ struct FCollisionScene::FImpl
     {
         return BodyOf(static_cast<const btCollisionObject*>(Proxy->m_clientObject));
     }
-    static bool TakesPartInPairs(const FBody& Body)
+    static bool TakesPartInPairs(const FCollisionBodySettings& Settings)
     {
-        return Body.Settings.bQueryEnabled && Body.Settings.bGenerateOverlaps;
+        return Settings.bQueryEnabled && Settings.bGenerateOverlaps;
+    }
+    static bool TakesPartInPairs(const FBody& Body) { return TakesPartInPairs(Body.Settings); }
+
+    // The body's bounds as the collision world computes them for its own bodies.
+    static void GetBounds(const btCollisionObject& Object, btVector3& OutMin, btVector3& OutMax)
+    {
+        Object.getCollisionShape()->getAabb(Object.getWorldTransform(), OutMin, OutMax);
+        const btVector3 Threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        OutMin -= Threshold;
+        OutMax += Threshold;
+    }
+
+    void AddToWorld(FBody& Body)
+    {
+        btCollisionObject& Object = *Body.Object;
+        Body.bInWorld = TakesPartInPairs(Body);
+        if (Body.bInWorld)
+        {
+            World.addCollisionObject(&Object);
+            return;
+        }
+        btVector3 Min;
+        btVector3 Max;
+        GetBounds(Object, Min, Max);
+        Object.setBroadphaseHandle(QueryBroadphase.createProxy(
+            Min, Max, Object.getCollisionShape()->getShapeType(), &Object, btBroadphaseProxy::DefaultFilter,
+            btBroadphaseProxy::AllFilter, &Dispatcher));
+    }
+
+    void RemoveFromWorld(FBody& Body)
+    {
+        btCollisionObject& Object = *Body.Object;
+        if (Body.bInWorld)
+        {
+            World.removeCollisionObject(&Object);
+        }
+        else if (btBroadphaseProxy* Proxy = Object.getBroadphaseHandle())
+        {
+            QueryBroadphase.destroyProxy(Proxy, &Dispatcher);
+            Object.setBroadphaseHandle(nullptr);
+        }
+    }
+
+    // After a move or a change of shape.
+    void UpdateBounds(FBody& Body)
+    {
+        btCollisionObject& Object = *Body.Object;
+        if (Body.bInWorld)
+        {
+            World.updateSingleAabb(&Object);
+            return;
+        }
+        btVector3 Min;
+        btVector3 Max;
+        GetBounds(Object, Min, Max);
+        QueryBroadphase.setAabb(Object.getBroadphaseHandle(), Min, Max, &Dispatcher);
     }
     static bool IsSeenBy(const FBody& Body, const FCollisionObjectQueryParams& ObjectTypes,
                          const FCollisionIgnore& Ignore)
@@ -121,9 +180,18 @@ struct FCollisionScene::FImpl
         {
             return false;
         }
-        World.removeCollisionObject(Body.Object.get());
+        const bool bWasInPairs = TakesPartInPairs(Body);
+        if (!bWasInPairs && !TakesPartInPairs(Settings))
+        {
+            // A body without pairs has nothing in the pair cache to find afresh: it keeps its place in
+            // the world and only its shape and bounds change.
+            Apply(Settings, Rotation, Scaled, Body);
+            UpdateBounds(Body);
+            return true;
+        }
+        RemoveFromWorld(Body);
         Apply(Settings, Rotation, Scaled, Body);
-        World.addCollisionObject(Body.Object.get());
+        AddToWorld(Body);
         return true;
     }
 
@@ -216,6 +284,8 @@ struct FCollisionScene::FImpl
         Callback.bNearestOnly = bNearestOnly;
         Broadphase.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End),
                            Callback);
+        QueryBroadphase.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End),
+                                Callback);
         std::sort(Callback.Hits.begin(), Callback.Hits.end(), IsNearer);
         return std::move(Callback.Hits);
     }
@@ -263,6 +333,34 @@ struct FCollisionScene::FImpl
         Callback.ObjectTypes = &ObjectTypes;
         Callback.Ignore = &Ignore;
         World.contactTest(&Probe, Callback);
+        if (Callback.bFound)
+        {
+            return true;
+        }
+        // The query-only bodies: each one whose bounds meet the probe's, tested as the world tests its own.
+        struct FCandidates final : btBroadphaseAabbCallback
+        {
+            btCollisionWorld* World = nullptr;
+            btCollisionObject* Probe = nullptr;
+            FCallback* Contacts = nullptr;
+
+            bool process(const btBroadphaseProxy* Proxy) override
+            {
+                auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
+                if (!Contacts->bFound && Contacts->needsCollision(const_cast<btBroadphaseProxy*>(Proxy)))
+                {
+                    World->contactPairTest(Probe, Object, *Contacts);
+                }
+                return !Contacts->bFound;
+            }
+        } Candidates;
+        Candidates.World = &World;
+        Candidates.Probe = &Probe;
+        Candidates.Contacts = &Callback;
+        btVector3 Min;
+        btVector3 Max;
+        ProbeShape->getAabb(Probe.getWorldTransform(), Min, Max);
+        QueryBroadphase.aabbTest(Min, Max, Candidates);
         return Callback.bFound;
     }
 };
@@ -282,7 +380,7 @@ FCollisionBodyId FCollisionScene::AddBody(const FCollisionBodySettings& Settings
     auto Body = std::make_unique<FImpl::FBody>();
     Body->Id = FCollisionBodyId{Impl->NextId++};
     FImpl::Apply(Settings, Rotation, Scaled, *Body);
-    Impl->World.addCollisionObject(Body->Object.get());
+    Impl->AddToWorld(*Body);
     const FCollisionBodyId Id = Body->Id;
     Impl->Bodies.emplace(Id.Value, std::move(Body));
     return Id;
@@ -295,7 +393,7 @@ bool FCollisionScene::RemoveBody(FCollisionBodyId Id)
     {
         return false;
     }
-    Impl->World.removeCollisionObject(Found->second->Object.get());
+    Impl->RemoveFromWorld(*Found->second);
     Impl->Bodies.erase(Found);
     return true;
 }
@@ -313,6 +411,11 @@ bool FCollisionScene::SetBodyTransform(FCollisionBodyId Id, const FTransform& Tr
     {
         return Impl->Rebuild(*Body, Settings);
     }
+    if (Transform == Body->Settings.Transform)
+    {
+        // Nothing moved: the bounds in the broadphase are already right.
+        return true;
+    }
     // A move keeps the shape: only the transform and the broadphase bounds change.
     FQuat Rotation;
     if (!FBulletShapeFactory::IsUsableVector(Transform.Translation, MaxCoordinate) ||
@@ -323,7 +426,7 @@ bool FCollisionScene::SetBodyTransform(FCollisionBodyId Id, const FTransform& Tr
     Body->Settings.Transform = Transform;
     Body->Settings.Transform.Rotation = Rotation;
     Body->Object->setWorldTransform(FBulletShapeFactory::ToBullet(Rotation, Transform.Translation));
-    Impl->World.updateSingleAabb(Body->Object.get());
+    Impl->UpdateBounds(*Body);
     return true;
 }
 
@@ -491,6 +594,9 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
     OutPairs.Reset();
     btCollisionWorld& World = Impl->World;
     World.computeOverlappingPairs();
+    // The query-only tree is never asked for pairs; it is tidied here a little at a time instead.
+    btDbvt& QueryTree = Impl->QueryBroadphase.m_sets[0];
+    QueryTree.optimizeIncremental(1 + QueryTree.m_leaves / 100);
     // Contacts are found afresh each time, so the answer depends on where the bodies are now, not on what
     // Bullet remembered from earlier calls.
     for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)

@@ -279,3 +279,29 @@ TEST_F(FCollisionSceneTest, RefusedBodiesAreNotAdded)
     }
     EXPECT_EQ(Scene.GetNumBodies(), 0);
 }
+
+// Bodies with and without overlap events are kept apart inside the scene; queries see both kinds the
+// same, also after a body changes kind or moves.
+TEST_F(FCollisionSceneTest, QueriesSeeBodiesWhetherOrNotTheyGenerateOverlaps)
+{
+    const FCollisionBodyId Body = Add(FCollisionShape::MakeSphere(100.f), {1000, 0, 0}, ECC_WorldStatic,
+                                      Tag(0), FRotator(0.f, 0.f, 0.f), FVector::OneVector, true);
+    const FCollisionShape Probe = FCollisionShape::MakeSphere(50.f);
+    FCollisionHit Hit;
+    for (const bool bGenerateOverlaps : {true, false, true, false})
+    {
+        SCOPED_TRACE(bGenerateOverlaps);
+        ASSERT_TRUE(Scene.SetBodyGeneratesOverlaps(Body, bGenerateOverlaps));
+        ASSERT_TRUE(Scene.SetBodyTransform(Body, FTransform(FVector(1000, 0, 0))));
+        EXPECT_TRUE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()));
+        EXPECT_NEAR(Hit.Distance, 900.f, 0.5f);
+        EXPECT_TRUE(Scene.OverlapAnyTest(Probe, {1100, 0, 0}, FQuat::Identity, All()));
+        ASSERT_TRUE(Scene.SetBodyTransform(Body, FTransform(FVector(3000, 0, 0))));
+        EXPECT_NEAR(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()) ? Hit.Distance : -1.f, 2900.f,
+                    0.5f);
+        EXPECT_FALSE(Scene.OverlapAnyTest(Probe, {1100, 0, 0}, FQuat::Identity, All()));
+        EXPECT_TRUE(Scene.OverlapAnyTest(Probe, {3100, 0, 0}, FQuat::Identity, All()));
+    }
+    EXPECT_TRUE(Scene.RemoveBody(Body));
+    EXPECT_FALSE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()));
+}

@@ -175,6 +175,15 @@ bool AActor::Destroy(bool bNetForce, bool bShouldModifyLevel)
     return World && World->DestroyActor(this, bNetForce, bShouldModifyLevel);
 }
 
+void AActor::SetActorTickEnabled(bool bEnabled)
+{
+    PrimaryActorTick.SetTickFunctionEnable(bEnabled);
+    if (World)
+    {
+        World->RefreshActorTick(*this);
+    }
+}
+
 FTimerManager& AActor::GetWorldTimerManager() const
 {
     return World->GetTimerManager();
@@ -189,9 +198,17 @@ void AActor::DispatchBeginPlay()
     bActorHasBegunPlay = true;
     if (!PrimaryActorTick.bStartWithTickEnabled)
     {
-        SetActorTickEnabled(false);
+        PrimaryActorTick.SetTickFunctionEnable(false);
+    }
+    if (World)
+    {
+        World->RefreshActorTick(*this);
     }
     BeginPlay();
+    if (World)
+    {
+        World->RefreshActorTick(*this);
+    }
 }
 
 void AActor::RegisterAllComponents()

@@ -54,7 +54,7 @@ public:
     void SetActorHiddenInGame(bool bNewHidden) { bHidden = bNewHidden; }
 
     FActorTickFunction PrimaryActorTick;
-    void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
+    void SetActorTickEnabled(bool bEnabled);
     bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
 
     // Owner (held weakly: a destroyed owner reads as none).
@@ -130,6 +130,9 @@ public:
     virtual void PostActorCreated() {}
     void DispatchBeginPlay();
     void SetWorld(UWorld* InWorld) { World = InWorld; }
+    // The actor's place in its world's spawn order (increasing, never reused).
+    uint64 GetSpawnSerial() const { return SpawnSerial; }
+    void SetSpawnSerial(uint64 Serial) { SpawnSerial = Serial; }
     void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
     void RegisterAllComponents();
     void UnregisterAllComponents();
@@ -150,5 +153,6 @@ private:
     TWeakObjectPtr<AActor> Owner;
     bool bActorHasBegunPlay = false;
     bool bActorIsBeingDestroyed = false;
+    uint64 SpawnSerial = 0;
     std::vector<std::unique_ptr<UActorComponent>> OwnedComponents;
 };

@@ -4,6 +4,8 @@
 #include "Framework/Pawn.h"
 #include "World/PrimitiveComponent.h"
 
+#include <algorithm>
+
 KAZ_IMPLEMENT_CLASS(UWorld)
 
 namespace
@@ -98,16 +100,66 @@ void UWorld::AdvanceTime(float InDeltaSeconds)
     RealTimeSeconds += InDeltaSeconds;
 }
 
+namespace
+{
+bool ComesBefore(const AActor* Actor, uint64 Serial)
+{
+    return Actor->GetSpawnSerial() < Serial;
+}
+} // namespace
+
+void UWorld::RefreshActorTick(AActor& Actor)
+{
+    if (Actor.GetWorld() != this || Actor.GetSpawnSerial() == 0)
+    {
+        return;
+    }
+    const bool bTicks = !Actor.IsPendingKill() && Actor.HasActorBegunPlay() && Actor.IsActorTickEnabled();
+    const auto Place =
+        std::lower_bound(TickingActors.begin(), TickingActors.end(), Actor.GetSpawnSerial(), ComesBefore);
+    const bool bListed = Place != TickingActors.end() && *Place == &Actor;
+    if (bTicks == bListed)
+    {
+        return;
+    }
+    if (bTicks)
+    {
+        TickingActors.insert(Place, &Actor);
+    }
+    else
+    {
+        TickingActors.erase(Place);
+    }
+    ++TickingActorsVersion;
+}
+
 void UWorld::TickActors()
 {
-    // Actors spawned during the pass tick from the next frame on.
-    const size_t Count = Actors.size();
-    for (size_t Index = 0; Index < Count; ++Index)
+    // Actors spawned during the pass tick from the next frame on. A tick may switch ticks on or off,
+    // spawn or destroy: the pass goes on after the actor that just ticked, as the list now stands, so
+    // an actor later in spawn order ticks this frame exactly when its tick is on when its turn comes.
+    const uint64 FirstLateSerial = NextSpawnSerial;
+    size_t Index = 0;
+    while (Index < TickingActors.size())
     {
-        AActor* Actor = Actors[Index].get();
-        if (!Actor->IsPendingKill() && Actor->HasActorBegunPlay() && Actor->IsActorTickEnabled())
+        AActor* Actor = TickingActors[Index];
+        const uint64 Serial = Actor->GetSpawnSerial();
+        if (Serial >= FirstLateSerial)
         {
-            Actor->Tick(DeltaSeconds);
+            break;
+        }
+        const uint64 Version = TickingActorsVersion;
+        Actor->Tick(DeltaSeconds);
+        if (Version == TickingActorsVersion)
+        {
+            ++Index;
+        }
+        else
+        {
+            Index = static_cast<size_t>(std::upper_bound(TickingActors.begin(), TickingActors.end(), Serial,
+                                                         [](uint64 Value, const AActor* Other)
+                                                         { return Value < Other->GetSpawnSerial(); }) -
+                                        TickingActors.begin());
         }
     }
     UpdateOverlaps();
@@ -235,6 +287,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotato
 
     AActor* Actor = static_cast<AActor*>(Class->CreateInstance());
     Actors.emplace_back(Actor);
+    Actor->SetSpawnSerial(NextSpawnSerial++);
     Actor->SetFName(Parameters.Name.IsNone() ? MakeUniqueActorName(*Class) : Parameters.Name);
     Actor->SetOuter(this);
     Actor->SetWorld(this);
@@ -276,6 +329,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
         Component->MarkPendingKill();
     }
     Actor->MarkPendingKill();
+    RefreshActorTick(*Actor);
     ++NumDestroyedActors;
     return true;
 }

@@ -109,6 +109,12 @@ public:
         return CastSpawned<T>(SpawnActor(T::StaticClass(), nullptr, nullptr, Parameters));
     }
 
+    // Puts the actor in the list of actors that tick, or takes it out, after a change of what decides
+    // it: begun play, not destroyed, tick on. Called by the actor.
+    void RefreshActorTick(AActor& Actor);
+    // How many actors tick in the next pass.
+    int32 GetNumTickingActors() const { return static_cast<int32>(TickingActors.size()); }
+
     // Takes the actor out of play at once (see AActor::Destroy). True when it is (or already was) gone.
     bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
 
@@ -220,6 +226,11 @@ private:
     FTimerManager TimerManager;
     std::vector<std::unique_ptr<AActor>> Actors;
     int32 NumDestroyedActors = 0;
+    // The actors whose tick is on, in spawn order (by spawn serial), so that the many actors that never
+    // tick cost nothing per frame. Version counts the changes, so a pass notices them.
+    std::vector<AActor*> TickingActors;
+    uint64 TickingActorsVersion = 0;
+    uint64 NextSpawnSerial = 1;
     TArray<TWeakObjectPtr<APawn>> Pawns;
     TArray<TWeakObjectPtr<AController>> Controllers;
     TWeakObjectPtr<AActor> AuthGameMode;

@@ -49,11 +49,16 @@ public:
         {
             VictimOnTick->Destroy();
         }
+        for (const auto& [Other, bOn] : TickSwitchesOnTick)
+        {
+            Other->SetActorTickEnabled(bOn);
+        }
     }
     static inline TArray<FString>* Log = nullptr;
     bool bSpawnOnBeginPlay = false;
     bool bSpawnOnTick = false;
     AActor* VictimOnTick = nullptr;
+    TArray<std::pair<AActor*, bool>> TickSwitchesOnTick;
 };
 
 class SpawnTest : public ::testing::Test
@@ -187,6 +192,26 @@ TEST_F(SpawnTest, TicksRunInSpawnOrderForActorsWhoseTickIsOn)
     EXPECT_FLOAT_EQ(World.GetTimeSeconds(), 1.f);
     EXPECT_FLOAT_EQ(World.GetRealTimeSeconds(), 1.f);
     EXPECT_FLOAT_EQ(World.GetDeltaSeconds(), 0.5f);
+}
+
+TEST_F(SpawnTest, TicksSwitchedDuringThePassCountWhenTheActorsTurnComes)
+{
+    ALifeActor* Early = SpawnLife("early");
+    ALifeActor* Switcher = SpawnLife("switcher");
+    ALifeActor* LateOn = SpawnLife("late-on");
+    ALifeActor* LateOff = SpawnLife("late-off");
+    World.BeginPlay();
+    Early->SetActorTickEnabled(false);
+    LateOn->SetActorTickEnabled(false);
+    Log.Reset();
+    Switcher->TickSwitchesOnTick = {{Early, true}, {LateOn, true}, {LateOff, false}, {Switcher, false}};
+
+    World.Tick(0.5f);
+    // Switched on after its turn: from the next frame; before its turn: this frame.
+    EXPECT_EQ(Log, (TArray<FString>{"switcher:tick", "late-on:tick"}));
+    Log.Reset();
+    World.Tick(0.5f);
+    EXPECT_EQ(Log, (TArray<FString>{"early:tick", "late-on:tick"}));
 }
 
 TEST_F(SpawnTest, IterationSkipsDestroyedActorsAndPawnListFlagsStaleEntriesUntilTheFrameEnds)

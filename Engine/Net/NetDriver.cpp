@@ -272,10 +272,21 @@ void FNetDriver::Replicate()
         return;
     }
     ++Pass;
-    // Actors that became replicated after their spawn.
+    // Actors that became replicated after their spawn. The world lists its actors in spawn order, and
+    // those registered at their spawn have their ids in the same order: walking both together finds
+    // nearly every registered actor without a lookup.
+    size_t Expected = 0;
     for (const std::unique_ptr<AActor>& Actor : CurrentWorld->GetActorList())
     {
-        if (Actor->bReplicates && !Actor->IsPendingKill() && !IdsByActor.contains(Actor.get()))
+        if (!Actor->bReplicates || Actor->IsPendingKill())
+        {
+            continue;
+        }
+        if (Expected < Actors.size() && Actors[Expected]->Key == Actor.get())
+        {
+            ++Expected;
+        }
+        else if (!IdsByActor.contains(Actor.get()))
         {
             Register(*Actor);
         }
@@ -818,9 +829,11 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     // Brought up to the version just before this one: the properties' bytes that differ from what the
     // connection holds are those that changed between the two versions, without comparing again. The
     // place (last slot) is compared all the same, since it is not kept while the actor does not send it.
-    const bool bFromPrevious = !bInitial && Shadow.Values.size() == static_cast<size_t>(Count) &&
-                               Shadow.SyncedVersion + 1 == Entry.SnapshotVersion &&
+    // Brought up to this very version, no property's bytes differ (only references may have opened).
+    const bool bKnown = !bInitial && Shadow.Values.size() == static_cast<size_t>(Count);
+    const bool bFromPrevious = bKnown && Shadow.SyncedVersion + 1 == Entry.SnapshotVersion &&
                                Entry.SlotsChanged.size() == static_cast<size_t>(Count);
+    const bool bFromThis = bKnown && Shadow.SyncedVersion == Entry.SnapshotVersion;
     if (Shadow.Values.size() != static_cast<size_t>(Count))
     {
         Shadow.Values.assign(static_cast<size_t>(Count), {});
@@ -848,9 +861,19 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
             continue;
         }
         const std::vector<uint8>& Last = Shadow.Values[static_cast<size_t>(Index)];
-        const bool bSameBytes = bFromPrevious && Index != Count - 1
-                                    ? Entry.SlotsChanged[static_cast<size_t>(Index)] == 0
-                                    : std::equal(Bytes.begin(), Bytes.end(), Last.begin(), Last.end());
+        bool bSameBytes = false;
+        if (bFromThis && Index != Count - 1)
+        {
+            bSameBytes = true;
+        }
+        else if (bFromPrevious && Index != Count - 1)
+        {
+            bSameBytes = Entry.SlotsChanged[static_cast<size_t>(Index)] == 0;
+        }
+        else
+        {
+            bSameBytes = std::equal(Bytes.begin(), Bytes.end(), Last.begin(), Last.end());
+        }
         const bool bSame =
             bSameBytes && Shadow.OpenReferences[static_cast<size_t>(Index)] == CountOpenReferences(Index);
         if (bInitial || !bSame)

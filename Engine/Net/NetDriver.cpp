@@ -1436,6 +1436,23 @@ void FNetDriver::HandleDestroy(FNetConnection& Connection, FNetReader& Reader)
     World->DestroyActor(Actor);
 }
 
+const FRemoteFunction* FNetDriver::FindFunction(uint32 Id)
+{
+    // The registry is shared by every machine behind a lock; declarations live as long as the process, so
+    // what was found once is kept here. An unknown id is asked again, and dropped again.
+    const auto Known = KnownFunctions.find(Id);
+    if (Known != KnownFunctions.end())
+    {
+        return Known->second;
+    }
+    const FRemoteFunction* Function = FRemoteFunctionRegistry::Find(Id);
+    if (Function)
+    {
+        KnownFunctions.emplace(Id, Function);
+    }
+    return Function;
+}
+
 void FNetDriver::HandleCall(FNetConnection& Connection, FNetReader& Reader)
 {
     const FNetObjectId Id = Reader.Read<FNetObjectId>();
@@ -1444,7 +1461,7 @@ void FNetDriver::HandleCall(FNetConnection& Connection, FNetReader& Reader)
     {
         return Drop(ENetDrop::MalformedMessage, Connection);
     }
-    const FRemoteFunction* Function = FRemoteFunctionRegistry::Find(FunctionId);
+    const FRemoteFunction* Function = FindFunction(FunctionId);
     if (!Function)
     {
         return Drop(ENetDrop::UnknownFunction, Connection);

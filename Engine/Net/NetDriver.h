@@ -160,6 +160,7 @@ private:
     void HandleRole(FNetConnection& Connection, FNetReader& Reader);
     void HandleDestroy(FNetConnection& Connection, FNetReader& Reader);
     void HandleCall(FNetConnection& Connection, FNetReader& Reader);
+    const FRemoteFunction* FindFunction(uint32 Id);
     void Drop(ENetDrop Reason, const FNetConnection& Connection);
     void Refuse(FNetConnection& Connection, const FString& Text);
     void LogIn(FNetConnection& Connection);
@@ -231,6 +232,8 @@ private:
     std::vector<FPassActor> PassActors;
     std::vector<const AActor*> PassControllers;
     std::vector<int32> ChangedScratch;
+    // Remote calls found in the registry so far, by wire id.
+    std::unordered_map<uint32, const FRemoteFunction*> KnownFunctions;
 
     bool bRefused = false;
     FString RefusalText;

@@ -100,31 +100,25 @@ void UWorld::AdvanceTime(float InDeltaSeconds)
     RealTimeSeconds += InDeltaSeconds;
 }
 
-namespace
-{
-bool ComesBefore(const AActor* Actor, uint64 Serial)
-{
-    return Actor->GetSpawnSerial() < Serial;
-}
-} // namespace
-
 void UWorld::RefreshActorTick(AActor& Actor)
 {
-    if (Actor.GetWorld() != this || Actor.GetSpawnSerial() == 0)
+    const uint64 Serial = Actor.GetSpawnSerial();
+    if (Actor.GetWorld() != this || Serial == 0)
     {
         return;
     }
     const bool bTicks = !Actor.IsPendingKill() && Actor.HasActorBegunPlay() && Actor.IsActorTickEnabled();
     const auto Place =
-        std::lower_bound(TickingActors.begin(), TickingActors.end(), Actor.GetSpawnSerial(), ComesBefore);
-    const bool bListed = Place != TickingActors.end() && *Place == &Actor;
+        std::lower_bound(TickingActors.begin(), TickingActors.end(), Serial,
+                         [](const FTickingActor& Entry, uint64 Value) { return Entry.Serial < Value; });
+    const bool bListed = Place != TickingActors.end() && Place->Actor == &Actor;
     if (bTicks == bListed)
     {
         return;
     }
     if (bTicks)
     {
-        TickingActors.insert(Place, &Actor);
+        TickingActors.insert(Place, FTickingActor{Serial, &Actor});
     }
     else
     {
@@ -139,27 +133,40 @@ void UWorld::TickActors()
     // spawn or destroy: the pass goes on after the actor that just ticked, as the list now stands, so
     // an actor later in spawn order ticks this frame exactly when its tick is on when its turn comes.
     const uint64 FirstLateSerial = NextSpawnSerial;
+    // Ticking thousands of actors is bound by fetching each one from memory: ask for the ones a few
+    // turns ahead while this one ticks.
+    constexpr size_t FetchAhead = 6;
+    constexpr size_t FetchLines = 4;
     size_t Index = 0;
     while (Index < TickingActors.size())
     {
-        AActor* Actor = TickingActors[Index];
-        const uint64 Serial = Actor->GetSpawnSerial();
-        if (Serial >= FirstLateSerial)
+        const FTickingActor Entry = TickingActors[Index];
+        if (Entry.Serial >= FirstLateSerial)
         {
             break;
         }
+        if (Index + FetchAhead < TickingActors.size())
+        {
+            // An actor's own fields sit past the engine's: its first few lines.
+            const char* Ahead = reinterpret_cast<const char*>(TickingActors[Index + FetchAhead].Actor);
+            for (size_t Line = 0; Line < FetchLines; ++Line)
+            {
+                __builtin_prefetch(Ahead + Line * 64);
+            }
+        }
         const uint64 Version = TickingActorsVersion;
-        Actor->Tick(DeltaSeconds);
+        Entry.Actor->Tick(DeltaSeconds);
         if (Version == TickingActorsVersion)
         {
             ++Index;
         }
         else
         {
-            Index = static_cast<size_t>(std::upper_bound(TickingActors.begin(), TickingActors.end(), Serial,
-                                                         [](uint64 Value, const AActor* Other)
-                                                         { return Value < Other->GetSpawnSerial(); }) -
-                                        TickingActors.begin());
+            Index =
+                static_cast<size_t>(std::upper_bound(TickingActors.begin(), TickingActors.end(), Entry.Serial,
+                                                     [](uint64 Value, const FTickingActor& Other)
+                                                     { return Value < Other.Serial; }) -
+                                    TickingActors.begin());
         }
     }
     UpdateOverlaps();

@@ -228,7 +228,13 @@ private:
     int32 NumDestroyedActors = 0;
     // The actors whose tick is on, in spawn order (by spawn serial), so that the many actors that never
     // tick cost nothing per frame. Version counts the changes, so a pass notices them.
-    std::vector<AActor*> TickingActors;
+    // Each entry keeps the actor's serial beside it: keeping the list in order reads no actor.
+    struct FTickingActor
+    {
+        uint64 Serial = 0;
+        AActor* Actor = nullptr;
+    };
+    std::vector<FTickingActor> TickingActors;
     uint64 TickingActorsVersion = 0;
     uint64 NextSpawnSerial = 1;
     TArray<TWeakObjectPtr<APawn>> Pawns;

@@ -39,6 +39,8 @@ struct FCollisionScene::FImpl
     mutable btDbvtBroadphase Broadphase;
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     mutable btDbvtBroadphase QueryBroadphase;
+    // Tidying passes the query-only tree still owes since it last changed.
+    int QueryTreeUntidy = 0;
     // Ordered by id, so that walking the bodies never depends on addresses.
     std::map<int32, std::unique_ptr<FBody>> Bodies;
     int32 NextId = 1;
@@ -92,6 +94,7 @@ struct FCollisionScene::FImpl
         btVector3 Min;
         btVector3 Max;
         GetBounds(Object, Min, Max);
+        QueryTreeUntidy = QueryBroadphase.m_sets[0].m_leaves + 1;
         Object.setBroadphaseHandle(QueryBroadphase.createProxy(
             Min, Max, Object.getCollisionShape()->getShapeType(), &Object, btBroadphaseProxy::DefaultFilter,
             btBroadphaseProxy::AllFilter, &Dispatcher));
@@ -107,6 +110,7 @@ struct FCollisionScene::FImpl
         else if (btBroadphaseProxy* Proxy = Object.getBroadphaseHandle())
         {
             QueryBroadphase.destroyProxy(Proxy, &Dispatcher);
+            QueryTreeUntidy = QueryBroadphase.m_sets[0].m_leaves;
             Object.setBroadphaseHandle(nullptr);
         }
     }
@@ -124,6 +128,7 @@ struct FCollisionScene::FImpl
         btVector3 Max;
         GetBounds(Object, Min, Max);
         QueryBroadphase.setAabb(Object.getBroadphaseHandle(), Min, Max, &Dispatcher);
+        QueryTreeUntidy = QueryBroadphase.m_sets[0].m_leaves;
     }
     static bool IsSeenBy(const FBody& Body, const FCollisionObjectQueryParams& ObjectTypes,
                          const FCollisionIgnore& Ignore)
@@ -594,9 +599,15 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
     OutPairs.Reset();
     btCollisionWorld& World = Impl->World;
     World.computeOverlappingPairs();
-    // The query-only tree is never asked for pairs; it is tidied here a little at a time instead.
-    btDbvt& QueryTree = Impl->QueryBroadphase.m_sets[0];
-    QueryTree.optimizeIncremental(1 + QueryTree.m_leaves / 100);
+    // The query-only tree is never asked for pairs; after it changed it is tidied here a little at a
+    // time instead, as Bullet tidies the tree of its bodies at rest.
+    if (Impl->QueryTreeUntidy > 0)
+    {
+        btDbvt& QueryTree = Impl->QueryBroadphase.m_sets[0];
+        const int Passes = 1 + QueryTree.m_leaves / 100;
+        QueryTree.optimizeIncremental(Passes);
+        Impl->QueryTreeUntidy = std::max(0, Impl->QueryTreeUntidy - Passes);
+    }
     // Contacts are found afresh each time, so the answer depends on where the bodies are now, not on what
     // Bullet remembered from earlier calls.
     for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)

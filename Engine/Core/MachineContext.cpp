@@ -1,5 +1,7 @@
 #include "Core/MachineContext.h"
 
+#include <atomic>
+
 namespace
 {
 thread_local FMachineContext* CurrentContext = nullptr;
@@ -10,6 +12,12 @@ FMachineContext& DefaultContext()
     return Default;
 }
 } // namespace
+
+size_t FMachineContext::NextLocalSlot()
+{
+    static std::atomic<size_t> Next{0};
+    return Next++;
+}
 
 FMachineContext::FMachineContext(FString InName) : Name(std::move(InName)) {}
 

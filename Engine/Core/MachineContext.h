@@ -10,9 +10,8 @@
 
 #include "Core/String.h"
 
-#include <map>
 #include <memory>
-#include <typeindex>
+#include <vector>
 
 class FMachineContext
 {
@@ -34,12 +33,19 @@ public:
     // The per-machine item of type T, default-constructed the first time it is asked for.
     template <typename T> T& GetLocal()
     {
-        auto Found = Locals.find(std::type_index(typeid(T)));
-        if (Found == Locals.end())
+        // Each item type gets a small slot number once per process, so a lookup is an index, not a
+        // search: some items are asked for on every remote call and every script event.
+        static const size_t Slot = NextLocalSlot();
+        if (Slot >= Locals.size())
         {
-            Found = Locals.emplace(std::type_index(typeid(T)), std::make_unique<TLocal<T>>()).first;
+            Locals.resize(Slot + 1);
         }
-        return static_cast<TLocal<T>*>(Found->second.get())->Value;
+        std::unique_ptr<FLocalBase>& Local = Locals[Slot];
+        if (!Local)
+        {
+            Local = std::make_unique<TLocal<T>>();
+        }
+        return static_cast<TLocal<T>*>(Local.get())->Value;
     }
 
     // The context current on this thread: the one a runtime step selected, else the process's default.
@@ -57,8 +63,10 @@ private:
         T Value{};
     };
 
+    static size_t NextLocalSlot();
+
     FString Name;
-    std::map<std::type_index, std::unique_ptr<FLocalBase>> Locals;
+    std::vector<std::unique_ptr<FLocalBase>> Locals;
 };
 
 // Makes a context current on this thread for the scope's lifetime, then restores the previous one.

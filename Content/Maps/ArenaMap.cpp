@@ -3,10 +3,10 @@
 #include "Arena/DistributionPod.h"
 #include "Arena/Hangar.h"
 #include "Arena/LevelElement.h"
-#include "Arena/LevelGenerator.h"
 #include "Arena/LightProj.h"
-#include "Arena/LittleSpawner.h"
-#include "Arena/PortionCeinture.h"
+#include "Content/Arena/BP_LevelGenerator.h"
+#include "Content/Arena/BP_LittleSpawner.h"
+#include "Content/Arena/BP_PortionCeinture.h"
 #include "Content/Collectibles/Collectible.h"
 
 #include "Core/MathUtility.h"
@@ -122,13 +122,13 @@ void FArenaMap::Build(UWorld& World)
 {
     PlaceStarts(World);
 
-    Place<ALevelGenerator>(World, FVector(28000.f, 0.f, 0.f));
-    Place<APortionCeinture>(World, FVector(0.f, 0.f, 15000.f));
-    Place<APortionCeinture>(World, FVector(0.f, 0.f, -15000.f));
-    Place<ALittleSpawner>(World, FVector(0.f, 0.f, 32000.f));
-    Place<ALittleSpawner>(World, FVector(0.f, 0.f, -32000.f));
-    Place<ALittleSpawner>(World, FVector(0.f, 32000.f, 12000.f));
-    Place<ALittleSpawner>(World, FVector(-32000.f, 0.f, -12000.f));
+    Place<ABP_LevelGenerator>(World, FVector(28000.f, 0.f, 0.f));
+    Place<ABP_PortionCeinture>(World, FVector(0.f, 0.f, 15000.f));
+    Place<ABP_PortionCeinture>(World, FVector(0.f, 0.f, -15000.f));
+    Place<ABP_LittleSpawner>(World, FVector(0.f, 0.f, 32000.f));
+    Place<ABP_LittleSpawner>(World, FVector(0.f, 0.f, -32000.f));
+    Place<ABP_LittleSpawner>(World, FVector(0.f, 32000.f, 12000.f));
+    Place<ABP_LittleSpawner>(World, FVector(-32000.f, 0.f, -12000.f));
 
     for (const FPodPlace& PodPlace : GetPodPlaces())
     {

@@ -279,10 +279,10 @@ namespace StringFormat
 {
 namespace
 {
-std::string FormatNumber(const std::string& Spec, char Conversion, const FArgument& Argument)
+std::string FormatNumber(const std::string& Flags, char Conversion, const FArgument& Argument)
 {
     char Buffer[128];
-    std::string Pattern = "%" + Spec;
+    std::string Pattern = "%" + Flags;
     switch (Conversion)
     {
     case 'f':
@@ -356,7 +356,7 @@ FString Format(const char* Format, const std::vector<FArgument>& Arguments)
             Index = End - 1;
             continue;
         }
-        const std::string Spec(Text.substr(Index + 1, End - Index - 1));
+        const std::string Flags(Text.substr(Index + 1, End - Index - 1));
         const char Conversion = Text[End];
         Index = End;
         if (Next >= Arguments.size())
@@ -373,7 +373,7 @@ FString Format(const char* Format, const std::vector<FArgument>& Arguments)
         }
         else
         {
-            Result += FString(FormatNumber(Spec, Conversion, Argument));
+            Result += FString(FormatNumber(Flags, Conversion, Argument));
         }
     }
     Result += FString(Pending);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built kaz program as a child process, with its standard output and error captured.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -138,4 +141,24 @@ inline Kaz_Result Run_Kaz(const std::vector<std::string>& Arguments,
 {
     Kaz_Process Process(Arguments);
     return Process.wait(Deadline);
+}
+
+// Each command line is refused the way every kaz command refuses bad arguments: nothing on standard
+// output, one line on standard error that begins with "kaz: ", and exit status 2.
+inline void Expect_Refused_Arguments(const std::vector<std::vector<std::string>>& Cases)
+{
+    for (const auto& Arguments : Cases)
+    {
+        std::string Shown;
+        for (const std::string& Word : Arguments)
+        {
+            Shown += " " + Word;
+        }
+        const Kaz_Result Result = Run_Kaz(Arguments);
+        EXPECT_EQ(Result.Exit_Status, 2) << Shown;
+        EXPECT_EQ(Result.Output, "") << Shown;
+        EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1)
+            << Shown << ": " << Result.Errors;
+        EXPECT_EQ(Result.Errors.rfind("kaz: ", 0), 0u) << Shown << ": " << Result.Errors;
+    }
 }

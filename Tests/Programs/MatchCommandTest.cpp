@@ -57,20 +57,7 @@ TEST(Kaz_Match, BadArgumentsGiveOneLineAndStatusTwo)
         {"match", "--colour"},
         {"match", "--trace", "/nonexistent/dir/trace.jsonl"},
     };
-    for (const auto& Arguments : Cases)
-    {
-        std::string Shown;
-        for (const std::string& Word : Arguments)
-        {
-            Shown += " " + Word;
-        }
-        const Kaz_Result Result = Run_Kaz(Arguments);
-        EXPECT_EQ(Result.Exit_Status, 2) << Shown;
-        EXPECT_EQ(Result.Output, "") << Shown;
-        EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1)
-            << Shown << ": " << Result.Errors;
-        EXPECT_EQ(Result.Errors.rfind("kaz: ", 0), 0u) << Shown << ": " << Result.Errors;
-    }
+    Expect_Refused_Arguments(Cases);
 }
 
 TEST(Kaz_Match, PrintsTheKillFeedThenAScoreboardThatAgreesWithIt)

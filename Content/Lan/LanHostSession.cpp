@@ -23,24 +23,9 @@ bool FLanHostSession::Start(std::string& OutError)
         OutError = Problem;
         return false;
     }
-    Machine = std::make_unique<FLanMachine>(true, Settings.Seed, 0);
-    Machine->OnKill = [this](const FKillFeedEntry& Entry)
+    Machine = FLanMachine::Create(true, Settings.Seed, 0, Settings.TracePath, OnKill, OnMatchEnded, OutError);
+    if (!Machine)
     {
-        if (OnKill)
-        {
-            OnKill(Entry);
-        }
-    };
-    Machine->OnMatchEnded = [this](int32 Match, const FScoreboard& Standing)
-    {
-        if (OnMatchEnded)
-        {
-            OnMatchEnded(Match, Standing);
-        }
-    };
-    if (!Settings.TracePath.empty() && !Machine->OpenTrace(Settings.TracePath, OutError))
-    {
-        Machine.reset();
         return false;
     }
 

@@ -33,24 +33,10 @@ bool FLanJoinSession::Start(std::string& OutError)
         OutError = "already started";
         return false;
     }
-    Machine = std::make_unique<FLanMachine>(false, Settings.Seed, Settings.GetBotIndex());
-    Machine->OnKill = [this](const FKillFeedEntry& Entry)
+    Machine = FLanMachine::Create(false, Settings.Seed, Settings.GetBotIndex(), Settings.TracePath, OnKill,
+                                  OnMatchEnded, OutError);
+    if (!Machine)
     {
-        if (OnKill)
-        {
-            OnKill(Entry);
-        }
-    };
-    Machine->OnMatchEnded = [this](int32 Match, const FScoreboard& Standing)
-    {
-        if (OnMatchEnded)
-        {
-            OnMatchEnded(Match, Standing);
-        }
-    };
-    if (!Settings.TracePath.empty() && !Machine->OpenTrace(Settings.TracePath, OutError))
-    {
-        Machine.reset();
         return false;
     }
     if (!Settings.Address.IsEmpty())

@@ -178,3 +178,31 @@ void FLanMachine::Finish()
         Recorder->StopWatching();
     }
 }
+
+std::unique_ptr<FLanMachine>
+FLanMachine::Create(bool bServer, uint32 Seed, int32 BotIndex, const std::string& TracePath,
+                    const std::function<void(const FKillFeedEntry&)>& SessionOnKill,
+                    const std::function<void(int32, const FScoreboard&)>& SessionOnMatchEnded,
+                    std::string& OutError)
+{
+    auto Machine = std::make_unique<FLanMachine>(bServer, Seed, BotIndex);
+    Machine->OnKill = [&SessionOnKill](const FKillFeedEntry& Entry)
+    {
+        if (SessionOnKill)
+        {
+            SessionOnKill(Entry);
+        }
+    };
+    Machine->OnMatchEnded = [&SessionOnMatchEnded](int32 Match, const FScoreboard& Standing)
+    {
+        if (SessionOnMatchEnded)
+        {
+            SessionOnMatchEnded(Match, Standing);
+        }
+    };
+    if (!TracePath.empty() && !Machine->OpenTrace(TracePath, OutError))
+    {
+        return nullptr;
+    }
+    return Machine;
+}

@@ -39,6 +39,14 @@ public:
     // Writes the trace to Path; call before the game starts. False with the reason when it cannot.
     bool OpenTrace(const std::string& Path, std::string& OutError);
 
+    // The process's machine for a host or join session: its kill feed and match ends go to the
+    // session's handlers (read as each arrives, so a session may set them after starting), and its trace
+    // opens when a path is given. Empty, with OutError set, when the trace cannot be opened.
+    static std::unique_ptr<FLanMachine>
+    Create(bool bServer, uint32 Seed, int32 BotIndex, const std::string& TracePath,
+           const std::function<void(const FKillFeedEntry&)>& SessionOnKill,
+           const std::function<void(int32, const FScoreboard&)>& SessionOnMatchEnded, std::string& OutError);
+
     FRuntime& GetRuntime() { return Runtime; }
     FMachine& GetMachine() const { return *Machine; }
     FGameInstance& GetGame() const { return *Game; }

@@ -751,6 +751,12 @@ void FNetDriver::OnActorDestroyed(AActor& Actor)
 // ---------------------------------------------------------------------------------------------------
 // Server: sending actors
 
+void FNetDriver::FlushActorDormancy(AActor& Actor)
+{
+    // Every actor is looked at each pass for now: nothing to wake.
+    (void)Actor;
+}
+
 FNetConnection::FActorShadow& FNetDriver::GetShadow(FNetConnection& Connection, FNetObjectId Id)
 {
     if (Id.Value >= Connection.Shadows.size())

@@ -108,6 +108,8 @@ public:
     // The frame (see above).
     void ReceiveMessages(double Now);
     void Replicate();
+    // Server: the actor's dormancy changed or it asks to be looked at once more.
+    void FlushActorDormancy(AActor& Actor);
     void Flush(double Now);
 
     // Server: the connections, in the order they opened. Client: its one connection (while open).

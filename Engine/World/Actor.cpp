@@ -1,5 +1,6 @@
 #include "World/Actor.h"
 
+#include "Net/NetDriver.h"
 #include "World/SceneComponent.h"
 #include "World/World.h"
 
@@ -30,6 +31,24 @@ void AActor::SetReplicates(bool bInReplicates)
     else if (!bReplicates)
     {
         RemoteRole = ROLE_None;
+    }
+}
+
+void AActor::SetNetDormancy(ENetDormancy NewDormancy)
+{
+    if (NetDormancy == NewDormancy)
+    {
+        return;
+    }
+    NetDormancy = NewDormancy;
+    FlushNetDormancy();
+}
+
+void AActor::FlushNetDormancy()
+{
+    if (FNetDriver* Driver = World ? World->GetNetDriver() : nullptr)
+    {
+        Driver->FlushActorDormancy(*this);
     }
 }
 

@@ -44,6 +44,16 @@ public:
     // The replicated properties of the class: the base class's first (call Super), then its own, in
     // order, each with DOREPLIFETIME.
     virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const;
+    // Server: called right before the network layer reads the actor's replicated properties, so that
+    // the actor can bring them up to date. Dormant actors are read (and this called) only when they go
+    // dormant, are flushed, or a connection gains them.
+    virtual void PreReplication() {}
+    // Client: called after replicated properties of this actor arrived and were applied.
+    virtual void PostNetReceive() {}
+    // Dormancy (see ENetDormancy). Setting it or flushing it takes effect at the next replication pass.
+    ENetDormancy NetDormancy = DORM_Awake;
+    void SetNetDormancy(ENetDormancy NewDormancy);
+    void FlushNetDormancy();
 
     // A spawn with the default options refuses a spot where this actor's root shape would overlap
     // blocking geometry when the class's default object sets this.

@@ -12,6 +12,15 @@ enum ENetRole : uint8
     ROLE_Authority,
 };
 
+// Whether the server keeps looking at a replicated actor for changes. An awake actor is compared every
+// replication pass; a dormant one is sent once to each connection that gains it and then left alone
+// until FlushNetDormancy asks for one more look (an actor whose state never changes after its spawn).
+enum ENetDormancy : uint8
+{
+    DORM_Awake,
+    DORM_DormantAll,
+};
+
 // What a world is on the network.
 enum ENetMode : uint8
 {

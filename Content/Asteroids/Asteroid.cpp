@@ -6,9 +6,12 @@ KAZ_IMPLEMENT_ABSTRACT_CLASS(AAsteroid)
 
 AAsteroid::AAsteroid()
 {
-    // Asteroids tick so that the belt's culling can switch far ones off.
+    // The belt's culling switches far asteroids' ticks off and near ones' on, so their tick can be on;
+    // they have nothing to do each frame, though, and so are never called.
     PrimaryActorTick.bCanEverTick = true;
     SetReplicates(true);
+    // Placed and sized once: after its first replication an asteroid is left alone by the network.
+    NetDormancy = DORM_DormantAll;
     // Asteroids never move once placed: the tilt the server gave travels with their creation, and their
     // size as a property; following their movement every frame would only cost.
     bReplicateMovement = false;
@@ -25,23 +28,19 @@ void AAsteroid::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetim
     DOREPLIFETIME(AAsteroid, m_Size);
 }
 
-void AAsteroid::Tick(float DeltaSeconds)
+void AAsteroid::PreReplication()
 {
-    Super::Tick(DeltaSeconds);
-    // The generators size the server's asteroid right after spawning it, before its first frame;
-    // clients take that size when it arrives.
-    if (HasAuthority())
+    Super::PreReplication();
+    // The generators size the server's asteroid with its scale right after spawning it: the replicated
+    // size is whatever the scale is when the network reads it.
+    m_Size = GetActorScale3D();
+}
+
+void AAsteroid::PostNetReceive()
+{
+    Super::PostNetReceive();
+    if (GetActorScale3D() != m_Size)
     {
-        if (!bSizeTaken)
-        {
-            bSizeTaken = true;
-            m_Size = GetActorScale3D();
-            AppliedSize = m_Size;
-        }
-    }
-    else if (AppliedSize != m_Size)
-    {
-        AppliedSize = m_Size;
         SetActorScale3D(m_Size);
     }
 }

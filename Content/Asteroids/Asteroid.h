@@ -15,7 +15,8 @@ class AAsteroid : public AActor
 public:
     AAsteroid();
 
-    void Tick(float DeltaSeconds) override;
+    void PreReplication() override;
+    void PostNetReceive() override;
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
     USphereComponent* Sphere = nullptr;
@@ -23,9 +24,6 @@ public:
     FVector m_Size = FVector::OneVector;
 
 protected:
-    bool bSizeTaken = false;
-    FVector AppliedSize = FVector::OneVector;
-
     // Sets the body of a type: its radius at scale 1 and its object type.
     void SetupBody(float Radius, ECollisionChannel ObjectType);
 };

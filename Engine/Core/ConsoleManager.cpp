@@ -3,6 +3,8 @@
 #include "Core/Log.h"
 #include "Core/MachineContext.h"
 
+#include <algorithm>
+
 namespace
 {
 bool IsSeparator(TCHAR Unit)
@@ -52,6 +54,38 @@ IConsoleVariable* IConsoleManager::FindConsoleVariable(const FString& Name) cons
 {
     const auto Found = Variables.find(Name.ToLower());
     return Found == Variables.end() ? nullptr : Found->second.get();
+}
+
+IConsoleVariable* IConsoleManager::FindConsoleVariable(const char* Name) const
+{
+    const std::string_view Text = Name ? std::string_view(Name) : std::string_view();
+    if (std::any_of(Text.begin(), Text.end(),
+                    [](char Byte) { return static_cast<unsigned char>(Byte) >= 0x80; }))
+    {
+        return FindConsoleVariable(FString(Name));
+    }
+    const auto Found = Variables.find(FAsciiName{Text});
+    return Found == Variables.end() ? nullptr : Found->second.get();
+}
+
+int IConsoleManager::FNameLess::Compare(const FString& Key, FAsciiName Name)
+{
+    const std::u16string& Units = Key.GetUnits();
+    const size_t Common = std::min(Units.size(), Name.Text.size());
+    for (size_t Index = 0; Index < Common; ++Index)
+    {
+        char Byte = Name.Text[Index];
+        if (Byte >= 'A' && Byte <= 'Z')
+        {
+            Byte = static_cast<char>(Byte - 'A' + 'a');
+        }
+        const char16_t Unit = static_cast<char16_t>(static_cast<unsigned char>(Byte));
+        if (Units[Index] != Unit)
+        {
+            return Units[Index] < Unit ? -1 : 1;
+        }
+    }
+    return Units.size() < Name.Text.size() ? -1 : (Units.size() > Name.Text.size() ? 1 : 0);
 }
 
 void IConsoleManager::RegisterConsoleCommand(const FString& Name, FConsoleCommandHandler Handler,

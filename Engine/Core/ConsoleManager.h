@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 class IConsoleManager
 {
@@ -27,6 +28,9 @@ public:
 
     // The variable named so, or nullptr. The pointer stays valid for the machine's lifetime.
     IConsoleVariable* FindConsoleVariable(const FString& Name) const;
+    // The same for a name given as text, as game code does every frame: an ASCII name is looked up
+    // without building a string.
+    IConsoleVariable* FindConsoleVariable(const char* Name) const;
     // Registers a variable with its default; a name already registered keeps its variable and value.
     template <typename T>
     IConsoleVariable& RegisterConsoleVariable(const FString& Name, T Default, const FString& Help)
@@ -59,6 +63,21 @@ private:
         FConsoleCommandHandler Handler;
     };
 
-    std::map<FString, std::unique_ptr<IConsoleVariable>> Variables;
+    // Names are kept lowercased. An ASCII name given as text compares against them as it stands,
+    // lowercased unit by unit.
+    struct FAsciiName
+    {
+        std::string_view Text;
+    };
+    struct FNameLess
+    {
+        using is_transparent = void;
+        bool operator()(const FString& Left, const FString& Right) const { return Left < Right; }
+        bool operator()(const FString& Left, FAsciiName Right) const { return Compare(Left, Right) < 0; }
+        bool operator()(FAsciiName Left, const FString& Right) const { return Compare(Right, Left) > 0; }
+        static int Compare(const FString& Key, FAsciiName Name);
+    };
+
+    std::map<FString, std::unique_ptr<IConsoleVariable>, FNameLess> Variables;
     std::map<FString, FConsoleCommand> Commands;
 };

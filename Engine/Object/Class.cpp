@@ -3,8 +3,8 @@
 #include "Object/ClassRegistry.h"
 #include "Object/Object.h"
 
-UClass::UClass(const char* InName, UClass* InSuperClass, FFactory InFactory)
-    : Name(InName), SuperClass(InSuperClass), Factory(InFactory)
+UClass::UClass(const char* InName, UClass* InSuperClass, FFactory InFactory, uint32 InClassFlags)
+    : Name(InName), SuperClass(InSuperClass), Factory(InFactory), ClassFlags(InClassFlags)
 {
     FClassRegistry::Get().AddClass(this);
 }

@@ -16,6 +16,14 @@
 
 class UObject;
 
+// Facts about a class that its C++ definition fixes.
+enum EClassFlags : uint32
+{
+    CLASS_None = 0,
+    // An actor class whose Tick is the engine's own, which does nothing: the world need not call it.
+    CLASS_NoTickWork = 1u << 0,
+};
+
 class UClass
 {
 public:
@@ -23,7 +31,7 @@ public:
     using FScriptEventHandler = std::function<void(UObject& Self, const FScriptArgs& Args)>;
 
     // Registers the class by name. A null factory makes an abstract class, of which nothing is built.
-    UClass(const char* InName, UClass* InSuperClass, FFactory InFactory);
+    UClass(const char* InName, UClass* InSuperClass, FFactory InFactory, uint32 InClassFlags = CLASS_None);
     UClass(const UClass&) = delete;
     UClass& operator=(const UClass&) = delete;
     ~UClass();
@@ -37,6 +45,7 @@ public:
     bool IsChildOf(const UClass* Other) const;
     template <typename T> bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
     bool IsAbstract() const { return Factory == nullptr; }
+    bool HasAnyClassFlags(uint32 Flags) const { return (ClassFlags & Flags) != 0; }
 
     // A new instance, owned by the caller; null for an abstract class.
     UObject* CreateInstance() const;
@@ -61,6 +70,7 @@ private:
     FString Name;
     UClass* SuperClass = nullptr;
     FFactory Factory = nullptr;
+    uint32 ClassFlags = CLASS_None;
     std::unique_ptr<UObject> DefaultObject;
     std::map<FName, FScriptEventHandler> ScriptEventHandlers;
 };

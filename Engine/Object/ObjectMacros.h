@@ -16,6 +16,8 @@
 // built on its own uses KAZ_IMPLEMENT_ABSTRACT_CLASS. Content classes add one KAZ_REGISTER_ASSET_PATH per
 // asset path they answer to.
 
+#include "Core/Types.h"
+
 #define KAZ_DECLARE_CLASS(ThisClass, SuperClass)                                                             \
 public:                                                                                                      \
     using Super = SuperClass;                                                                                \
@@ -27,13 +29,22 @@ public:                                                                         
                                                                                                              \
 private:
 
+// What a class's C++ definition tells about it (EClassFlags), worked out when the class is implemented.
+// The layers that define such traits specialise it for their classes (AActor: whether Tick is
+// overridden).
+template <typename T> struct TNativeClassFlags
+{
+    static constexpr uint32 Value = 0;
+};
+
 #define KAZ_CONCAT_INNER(A, B) A##B
 #define KAZ_CONCAT(A, B) KAZ_CONCAT_INNER(A, B)
 
 #define KAZ_IMPLEMENT_CLASS_WITH_FACTORY(ThisClass, Factory)                                                 \
     UClass* ThisClass::StaticClass()                                                                         \
     {                                                                                                        \
-        static UClass Class(#ThisClass, ThisClass::Super::StaticClass(), Factory);                           \
+        static UClass Class(#ThisClass, ThisClass::Super::StaticClass(), Factory,                            \
+                            TNativeClassFlags<ThisClass>::Value);                                            \
         return &Class;                                                                                       \
     }                                                                                                        \
     static const FClassRegistrar KAZ_CONCAT(GClassRegistrar_, ThisClass){ThisClass::StaticClass()};

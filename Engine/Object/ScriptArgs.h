@@ -1,8 +1,8 @@
 #pragma once
 // FScriptArgs: the arguments of a script event (and, later, of a remote call), an ordered list of
 // (declared name, value). The values are the types that cross between native code and the game's
-// scripts: bool, int32, float, FString, FName, FVector, FRotator, FTransform and object references (held weakly, so
-// a record never keeps an object alive and reads empty once it is destroyed).
+// scripts: bool, int32, float, FString, FName, FVector, FRotator, FTransform and object references (held
+// weakly, so a record never keeps an object alive and reads empty once it is destroyed).
 
 #include "Core/Array.h"
 #include "Core/Name.h"
@@ -16,8 +16,8 @@
 class FScriptValue
 {
 public:
-    using FStorage =
-        std::variant<bool, int32, float, FString, FName, FVector, FRotator, TWeakObjectPtr<UObject>, FTransform>;
+    using FStorage = std::variant<bool, int32, float, FString, FName, FVector, FRotator,
+                                  TWeakObjectPtr<UObject>, FTransform>;
 
     FScriptValue() : Storage(false) {}
     FScriptValue(bool Value) : Storage(Value) {}

@@ -11,6 +11,7 @@
 #include "World/ActorComponent.h"
 #include "World/EngineTypes.h"
 
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -165,4 +166,14 @@ private:
     bool bActorIsBeingDestroyed = false;
     uint64 SpawnSerial = 0;
     std::vector<std::unique_ptr<UActorComponent>> OwnedComponents;
+};
+
+// An actor class that leaves Tick as the engine's own has no per-frame work: its tick flag still switches
+// and reads back, but the world never calls it.
+template <typename T>
+requires std::derived_from<T, AActor>
+struct TNativeClassFlags<T>
+{
+    static constexpr uint32 Value =
+        std::is_same_v<decltype(&T::Tick), void (AActor::*)(float)> ? CLASS_NoTickWork : CLASS_None;
 };

@@ -107,6 +107,11 @@ void UWorld::RefreshActorTick(AActor& Actor)
     {
         return;
     }
+    // Actors with nothing to do each frame are never listed, whatever their tick flag says.
+    if (Actor.GetClass()->HasAnyClassFlags(CLASS_NoTickWork))
+    {
+        return;
+    }
     const bool bTicks = !Actor.IsPendingKill() && Actor.HasActorBegunPlay() && Actor.IsActorTickEnabled();
     const auto Place =
         std::lower_bound(TickingActors.begin(), TickingActors.end(), Serial,

@@ -22,7 +22,11 @@ TEST_F(ConsoleTest, ResolutionQualityDefaultsToOneHundredPerMachine)
     EXPECT_EQ(Quality->GetType(), EConsoleVariableType::Float);
     EXPECT_EQ(Quality->GetFloat(), 100.0f);
     EXPECT_EQ(Console.FindConsoleVariable("SG.RESOLUTIONQUALITY"), Quality);
-    EXPECT_EQ(Console.FindConsoleVariable("sg.Unknown"), nullptr);
+    EXPECT_EQ(Console.FindConsoleVariable(FString("Sg.ResolutionQuality")), Quality);
+    for (const char* Other : {"sg.Unknown", "sg.Resolution", "sg.ResolutionQualityX", "", "sg.Résolution"})
+    {
+        EXPECT_EQ(Console.FindConsoleVariable(Other), nullptr) << Other;
+    }
 
     Quality->Set(50.0f);
     {

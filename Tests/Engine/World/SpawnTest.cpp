@@ -61,6 +61,28 @@ public:
     TArray<std::pair<AActor*, bool>> TickSwitchesOnTick;
 };
 
+// Can tick, but leaves Tick as the engine's; its subclass has per-frame work again.
+class AIdleTicker : public AActor
+{
+    KAZ_DECLARE_CLASS(AIdleTicker, AActor)
+
+public:
+    AIdleTicker() { PrimaryActorTick.bCanEverTick = true; }
+};
+
+class ABusyTicker : public AIdleTicker
+{
+    KAZ_DECLARE_CLASS(ABusyTicker, AIdleTicker)
+
+public:
+    void Tick(float DeltaSeconds) override
+    {
+        Super::Tick(DeltaSeconds);
+        ++Ticks;
+    }
+    int32 Ticks = 0;
+};
+
 class SpawnTest : public ::testing::Test
 {
 protected:
@@ -79,6 +101,8 @@ protected:
 
 KAZ_IMPLEMENT_CLASS(APlacementTestedActor)
 KAZ_IMPLEMENT_CLASS(ALifeActor)
+KAZ_IMPLEMENT_CLASS(AIdleTicker)
+KAZ_IMPLEMENT_CLASS(ABusyTicker)
 
 TEST(SpawnPlacementTest, RefusesABlockedSpotOnlyWhenTheClassAsksAndTheCallerAllows)
 {
@@ -192,6 +216,21 @@ TEST_F(SpawnTest, TicksRunInSpawnOrderForActorsWhoseTickIsOn)
     EXPECT_FLOAT_EQ(World.GetTimeSeconds(), 1.f);
     EXPECT_FLOAT_EQ(World.GetRealTimeSeconds(), 1.f);
     EXPECT_FLOAT_EQ(World.GetDeltaSeconds(), 0.5f);
+}
+
+TEST_F(SpawnTest, ActorsWithoutTickWorkKeepTheirSwitchButAreNeverListed)
+{
+    AIdleTicker* Idle = World.SpawnActor<AIdleTicker>();
+    ABusyTicker* Busy = World.SpawnActor<ABusyTicker>();
+    World.BeginPlay();
+    EXPECT_EQ(World.GetNumTickingActors(), 1);
+    Idle->SetActorTickEnabled(false);
+    EXPECT_FALSE(Idle->IsActorTickEnabled());
+    Idle->SetActorTickEnabled(true);
+    EXPECT_TRUE(Idle->IsActorTickEnabled());
+    World.Tick(0.5f);
+    EXPECT_EQ(Busy->Ticks, 1);
+    EXPECT_EQ(World.GetNumTickingActors(), 1);
 }
 
 TEST_F(SpawnTest, TicksSwitchedDuringThePassCountWhenTheActorsTurnComes)

@@ -117,13 +117,20 @@ void APlayerController::ClientSetHUD_Implementation(const FString& HUDClassName)
 
 void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const
 {
+    FQuat Rotation;
+    GetPlayerViewPointQuat(OutLocation, Rotation);
+    OutRotation = Rotation.Rotator();
+}
+
+void APlayerController::GetPlayerViewPointQuat(FVector& OutLocation, FQuat& OutRotation) const
+{
     const AActor* Viewer = GetPawn();
     if (!Viewer)
     {
         Viewer = this;
     }
     OutLocation = Viewer->GetActorLocation();
-    OutRotation = Viewer->GetActorRotation();
+    OutRotation = Viewer->GetActorQuat();
 }
 
 void APlayerController::GetViewportSize(int32& SizeX, int32& SizeY) const
@@ -136,8 +143,8 @@ bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocatio
                                                      FVector2D& ScreenLocation) const
 {
     FVector ViewLocation;
-    FRotator ViewRotation;
-    GetPlayerViewPoint(ViewLocation, ViewRotation);
+    FQuat ViewRotation;
+    GetPlayerViewPointQuat(ViewLocation, ViewRotation);
     // In the camera's frame: X ahead, Y right, Z up.
     const FVector Local = ViewRotation.UnrotateVector(WorldLocation - ViewLocation);
     if (!(Local.X > 0.f))

@@ -45,7 +45,10 @@ public:
     AHUD* GetHUD() const;
 
     // The camera.
-    virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+    void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+    // The same view point with the rotation as a quaternion (what projections use): the pawn's, or the
+    // controller's own without one.
+    virtual void GetPlayerViewPointQuat(FVector& OutLocation, FQuat& OutRotation) const;
     float GetFOVAngle() const { return DefaultFOV; }
     void GetViewportSize(int32& SizeX, int32& SizeY) const;
     // The pixel where a world location appears (from the top left corner, Y down); false, with

@@ -1,5 +1,7 @@
 #include "World/SceneComponent.h"
 
+#include <cmath>
+
 KAZ_IMPLEMENT_CLASS(USceneComponent)
 
 USceneComponent::~USceneComponent()
@@ -92,7 +94,7 @@ void USceneComponent::SetRelativeTransform(const FTransform& Transform)
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
-    return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+    return FTransform(RelativeRotationQuat, RelativeLocation, RelativeScale3D);
 }
 
 FTransform USceneComponent::GetParentTransform() const
@@ -119,19 +121,16 @@ void USceneComponent::SetWorldRotation(const FRotator& Rotation)
 
 void USceneComponent::SetWorldRotation(const FQuat& Rotation)
 {
-    const FRotator Relative = AttachParent
-                                  ? (GetParentTransform().GetRotation().Inverse() * Rotation).Rotator()
-                                  : Rotation.Rotator();
-    SetRelativeTransformInternal(RelativeLocation, Relative, RelativeScale3D);
+    const FQuat Relative = AttachParent ? GetParentTransform().GetRotation().Inverse() * Rotation : Rotation;
+    SetRelativeTransformInternal(RelativeLocation, Relative.Rotator(), RelativeScale3D, &Relative);
 }
 
 void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const FQuat& Rotation)
 {
     const FTransform Parent = GetParentTransform();
     const FVector RelativeLocationNew = AttachParent ? Parent.InverseTransformPosition(Location) : Location;
-    const FRotator RelativeRotationNew =
-        AttachParent ? (Parent.GetRotation().Inverse() * Rotation).Rotator() : Rotation.Rotator();
-    SetRelativeTransformInternal(RelativeLocationNew, RelativeRotationNew, RelativeScale3D);
+    const FQuat RelativeQuat = AttachParent ? Parent.GetRotation().Inverse() * Rotation : Rotation;
+    SetRelativeTransformInternal(RelativeLocationNew, RelativeQuat.Rotator(), RelativeScale3D, &RelativeQuat);
 }
 
 void USceneComponent::SetWorldScale3D(const FVector& Scale)
@@ -165,8 +164,18 @@ void USceneComponent::K2_SetWorldRotation(const FRotator& Rotation, bool bSweep)
 }
 
 void USceneComponent::SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation,
-                                                   const FVector& Scale)
+                                                   const FVector& Scale, const FQuat* RotationQuat)
 {
+    // A quaternion far from unit length (or not finite) goes through the rotator, which normalises it.
+    const bool bUnitQuat = RotationQuat && std::abs(RotationQuat->SizeSquared() - 1.f) < 1.e-4f;
+    if (bUnitQuat)
+    {
+        RelativeRotationQuat = *RotationQuat;
+    }
+    else if (!(Rotation == RelativeRotation))
+    {
+        RelativeRotationQuat = Rotation.Quaternion();
+    }
     RelativeLocation = Location;
     RelativeRotation = Rotation;
     RelativeScale3D = Scale;

@@ -60,13 +60,18 @@ protected:
     virtual void OnUpdateTransform() {}
 
 private:
-    void SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation,
-                                      const FVector& Scale);
+    // RotationQuat, when given, is Rotation as the caller had it (a unit quaternion): the world transform
+    // is built from it instead of from Rotation again.
+    void SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation, const FVector& Scale,
+                                      const FQuat* RotationQuat = nullptr);
     void UpdateComponentToWorld();
     FTransform GetParentTransform() const;
 
     FVector RelativeLocation = FVector::ZeroVector;
     FRotator RelativeRotation = FRotator::ZeroRotator;
+    // RelativeRotation as a quaternion, kept with it: most moves come as quaternions and keep their
+    // rotation, and a conversion each way per move is most of what a move costs.
+    FQuat RelativeRotationQuat = FQuat::Identity;
     FVector RelativeScale3D = FVector::OneVector;
     FTransform ComponentToWorld;
     USceneComponent* AttachParent = nullptr;

@@ -15,7 +15,7 @@
 namespace
 {
 // A seed whose two minutes show every kind of death; the suite prints the seed it used.
-constexpr uint32 DefaultSeed = 2;
+constexpr uint32 DefaultSeed = 3;
 
 TArray<const ADefaultPlayerState*> Players(const FGameInstance& Machine)
 {

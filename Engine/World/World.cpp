@@ -237,25 +237,107 @@ void UWorld::Tick(float InDeltaSeconds)
     RunTimers();
 }
 
+namespace
+{
+// Takes the destroyed actors out of a list in spawn order without reading the others: each is found by
+// its serial, then the list closes up in one pass. Doomed, when given, receives what the list owned.
+template <typename TEntry, typename FSerialOf>
+void RemoveDestroyed(std::vector<TEntry>& List, const std::vector<const AActor*>& Destroyed,
+                     FSerialOf SerialOf, std::vector<TEntry>* Doomed)
+{
+    std::vector<size_t> Places;
+    Places.reserve(Destroyed.size());
+    for (const AActor* Actor : Destroyed)
+    {
+        const auto Place =
+            std::lower_bound(List.begin(), List.end(), Actor->GetSpawnSerial(),
+                             [&](const TEntry& Entry, uint64 Serial) { return SerialOf(Entry) < Serial; });
+        if (Place != List.end() && SerialOf(*Place) == Actor->GetSpawnSerial())
+        {
+            Places.push_back(static_cast<size_t>(Place - List.begin()));
+        }
+    }
+    std::sort(Places.begin(), Places.end());
+    Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
+    if (Places.empty())
+    {
+        return;
+    }
+    size_t Write = Places.front();
+    size_t Next = 0;
+    for (size_t Read = Places.front(); Read < List.size(); ++Read)
+    {
+        if (Next < Places.size() && Places[Next] == Read)
+        {
+            ++Next;
+            if (Doomed)
+            {
+                Doomed->push_back(std::move(List[Read]));
+            }
+            continue;
+        }
+        List[Write++] = std::move(List[Read]);
+    }
+    List.resize(Write);
+}
+} // namespace
+
 void UWorld::FlushDestroyedActors()
 {
     std::erase_if(Pawns, [](const TWeakObjectPtr<APawn>& Pawn) { return Pawn.IsStale(); });
     std::erase_if(Controllers,
                   [](const TWeakObjectPtr<AController>& Controller) { return Controller.IsStale(); });
-    if (NumDestroyedActors == 0)
+    if (DestroyedActors.empty())
     {
         return;
     }
-    std::vector<std::unique_ptr<AActor>> Doomed;
-    std::vector<std::unique_ptr<AActor>> Kept;
-    Kept.reserve(Actors.size());
-    for (std::unique_ptr<AActor>& Actor : Actors)
+    std::vector<const AActor*> Destroyed(DestroyedActors.begin(), DestroyedActors.end());
+    DestroyedActors.clear();
+    // Grouped by class for the class lists; the order within a group stays that of destruction.
+    std::stable_sort(Destroyed.begin(), Destroyed.end(),
+                     [](const AActor* L, const AActor* R) { return L->GetClass() < R->GetClass(); });
+    for (size_t First = 0; First < Destroyed.size();)
     {
-        (Actor->IsPendingKill() ? Doomed : Kept).push_back(std::move(Actor));
+        size_t Last = First;
+        while (Last < Destroyed.size() && Destroyed[Last]->GetClass() == Destroyed[First]->GetClass())
+        {
+            ++Last;
+        }
+        const auto Found = ActorsByClass.find(Destroyed[First]->GetClass());
+        if (Found != ActorsByClass.end())
+        {
+            const std::vector<const AActor*> OfClass(Destroyed.begin() + static_cast<std::ptrdiff_t>(First),
+                                                     Destroyed.begin() + static_cast<std::ptrdiff_t>(Last));
+            RemoveDestroyed(
+                Found->second, OfClass, [](const AActor* Actor) { return Actor->GetSpawnSerial(); },
+                static_cast<FActorClassList*>(nullptr));
+        }
+        First = Last;
     }
-    Actors.swap(Kept);
-    NumDestroyedActors = 0;
+    std::vector<std::unique_ptr<AActor>> Doomed;
+    RemoveDestroyed(
+        Actors, Destroyed, [](const std::unique_ptr<AActor>& Actor) { return Actor->GetSpawnSerial(); },
+        &Doomed);
+    // Freed in spawn order.
     Doomed.clear();
+}
+
+const std::vector<const UWorld::FActorClassList*>& UWorld::GetActorClassLists(const UClass* Base) const
+{
+    FClassListsCache& Cache = ClassListsCache[Base];
+    if (Cache.Version != ActorClassesVersion + 1)
+    {
+        Cache.Version = ActorClassesVersion + 1;
+        Cache.Lists.clear();
+        for (const auto& [Class, List] : ActorsByClass)
+        {
+            if (Class->IsChildOf(Base))
+            {
+                Cache.Lists.push_back(&List);
+            }
+        }
+    }
+    return Cache.Lists;
 }
 
 FName UWorld::MakeUniqueActorName(const UClass& Class)
@@ -299,6 +381,9 @@ AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotato
 
     AActor* Actor = static_cast<AActor*>(Class->CreateInstance());
     Actors.emplace_back(Actor);
+    const auto [OfClass, bNewClass] = ActorsByClass.try_emplace(Actor->GetClass());
+    ActorClassesVersion += bNewClass ? 1 : 0;
+    OfClass->second.push_back(Actor);
     Actor->SetSpawnSerial(NextSpawnSerial++);
     Actor->SetFName(Parameters.Name.IsNone() ? MakeUniqueActorName(*Class) : Parameters.Name);
     Actor->SetOuter(this);
@@ -342,13 +427,13 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
     }
     Actor->MarkPendingKill();
     RefreshActorTick(*Actor);
-    ++NumDestroyedActors;
+    DestroyedActors.push_back(Actor);
     return true;
 }
 
 int32 UWorld::GetNumActors() const
 {
-    return static_cast<int32>(Actors.size()) - NumDestroyedActors;
+    return static_cast<int32>(Actors.size() - DestroyedActors.size());
 }
 
 void UWorld::AddPawn(APawn* Pawn)

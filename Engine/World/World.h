@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class AController;
@@ -121,6 +122,13 @@ public:
     // Actors in spawn order, destroyed ones included until the frame ends (see TActorIterator).
     const std::vector<std::unique_ptr<AActor>>& GetActorList() const { return Actors; }
     int32 GetNumActors() const;
+    // The actors of one exact class, in spawn order (destroyed ones included until the frame ends).
+    using FActorClassList = std::vector<AActor*>;
+    // The lists of Base and of every class derived from it that has had an actor in this world, so that
+    // looking for the actors of a few classes reads none of the others. A list, once made, stays at its
+    // address for the world's life; the version grows whenever a class gets its first actor.
+    const std::vector<const FActorClassList*>& GetActorClassLists(const UClass* Base) const;
+    uint64 GetActorClassesVersion() const { return ActorClassesVersion; }
 
     // Pawns and controllers in the order they were spawned; an entry reads empty (stale) once its actor
     // is destroyed, until the frame ends.
@@ -225,7 +233,16 @@ private:
     std::unique_ptr<FCollisionScene> CollisionScene;
     FTimerManager TimerManager;
     std::vector<std::unique_ptr<AActor>> Actors;
-    int32 NumDestroyedActors = 0;
+    // Destroyed this frame, in the order of their destruction; their memory goes at the frame's end.
+    std::vector<AActor*> DestroyedActors;
+    std::unordered_map<const UClass*, FActorClassList> ActorsByClass;
+    uint64 ActorClassesVersion = 0;
+    struct FClassListsCache
+    {
+        uint64 Version = 0;
+        std::vector<const FActorClassList*> Lists;
+    };
+    mutable std::unordered_map<const UClass*, FClassListsCache> ClassListsCache;
     // The actors whose tick is on, in spawn order (by spawn serial), so that the many actors that never
     // tick cost nothing per frame. Version counts the changes, so a pass notices them.
     // Each entry keeps the actor's serial beside it: keeping the list in order reads no actor.

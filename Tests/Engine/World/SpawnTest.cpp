@@ -286,6 +286,51 @@ TEST_F(SpawnTest, IterationSkipsDestroyedActorsAndPawnListFlagsStaleEntriesUntil
     EXPECT_TRUE(World.GetControllerList().IsEmpty());
 }
 
+TEST_F(SpawnTest, IterationWalksClassesInSpawnOrderAndMeetsActorsSpawnedOnTheWay)
+{
+    // Two classes interleaved under a common base, and a third that gets its first actor mid-walk.
+    World.SpawnActor<AIdleTicker>(FActorSpawnParameters{.Name = "a"});
+    ABusyTicker* B = World.SpawnActor<ABusyTicker>(FActorSpawnParameters{.Name = "b"});
+    AIdleTicker* C = World.SpawnActor<AIdleTicker>(FActorSpawnParameters{.Name = "c"});
+    AIdleTicker* Gone = World.SpawnActor<AIdleTicker>(FActorSpawnParameters{.Name = "gone"});
+    World.SpawnActor<ATestSphereActor>();
+    ABusyTicker* D = World.SpawnActor<ABusyTicker>(FActorSpawnParameters{.Name = "d"});
+    Gone->Destroy();
+
+    TArray<FString> Met;
+    for (TActorIterator<AIdleTicker> It(&World); It; ++It)
+    {
+        Met.Add(It->GetName());
+        if (*It == B)
+        {
+            World.SpawnActor<ABusyTicker>(FActorSpawnParameters{.Name = "late-busy"});
+            World.SpawnActor<ATestBoxActor>();
+        }
+    }
+    EXPECT_EQ(Met, (TArray<FString>{"a", "b", "c", "d", "late-busy"}));
+
+    TArray<FString> Everything;
+    for (AActor* Actor : TActorRange<AActor>(&World))
+    {
+        Everything.Add(Actor->GetClass()->GetName());
+    }
+    EXPECT_EQ(Everything.Num(), 7);
+    EXPECT_EQ(Everything.Last(), FString("ATestBoxActor"));
+
+    // After the frame's end the destroyed actor is gone from every list, and the others keep their order.
+    World.FlushDestroyedActors();
+    EXPECT_EQ(World.GetNumActors(), 7);
+    ASSERT_EQ(World.GetActorList().size(), 7u);
+    EXPECT_EQ(World.GetActorList()[2].get(), C);
+    EXPECT_EQ(World.GetActorList()[4].get(), D);
+    Met.Reset();
+    for (AIdleTicker* Ticker : TActorRange<AIdleTicker>(&World))
+    {
+        Met.Add(Ticker->GetName());
+    }
+    EXPECT_EQ(Met, (TArray<FString>{"a", "b", "c", "d", "late-busy"}));
+}
+
 TEST_F(SpawnTest, SpawnAndDestroyAreAnnounced)
 {
     TArray<FString> Events;

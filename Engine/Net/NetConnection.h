@@ -80,6 +80,9 @@ private:
     // Client: the map was named; the join was asked for.
     bool bWelcomeReceived = false;
     bool bJoinSent = false;
+    // Server: the connection may lack dormant actors (it joined, or its world was replaced): the next pass
+    // walks every actor for it, not only the awake ones.
+    bool bDormantSweep = true;
     // Indexed by actor id.
     std::vector<FActorShadow> Shadows;
     // Indexed by actor id, beside Shadows: the snapshot version of an actor that owns nothing, refers to

@@ -55,6 +55,8 @@ struct FNetDriver::FNetActor
     bool bPassUnowned = false;
     // The snapshot version when the actor is plain this pass (see FPassActor), else 0.
     uint64 PassPlainVersion = 0;
+    // Server: left out of passes (not in Awake) until its dormancy is flushed.
+    bool bDormant = false;
 };
 
 // Records the ids that a property's bytes refer to, so that a reference the connection cannot resolve
@@ -188,6 +190,8 @@ void FNetDriver::DetachWorld()
     SpawnHandler = 0;
     DestroyHandler = 0;
     Actors.clear();
+    Awake.clear();
+    WakeAfterPass.clear();
     ActorsById.clear();
     IdsByActor.clear();
     NextId = 1;
@@ -195,6 +199,7 @@ void FNetDriver::DetachWorld()
     {
         Connection->Shadows.clear();
         Connection->SettledVersions.clear();
+        Connection->bDormantSweep = true;
     }
 }
 
@@ -305,16 +310,13 @@ void FNetDriver::Replicate()
             PassControllers.push_back(Controller);
         }
     }
-    PassActors.resize(Actors.size());
-    for (size_t Index = 0; Index < Actors.size(); ++Index)
+    // Actors that wake or register while the pass runs (from PreReplication) join Awake after it.
+    bInPass = true;
+    PassActors.resize(Awake.size());
+    for (size_t Index = 0; Index < Awake.size(); ++Index)
     {
-        FNetActor& Entry = *Actors[Index];
+        FNetActor& Entry = *Awake[Index];
         PrepareForPass(Entry);
-        const AActor* Actor = Entry.PassActor;
-        const bool bPlain =
-            Actor && Entry.bPassUnowned && !Actor->bOnlyRelevantToOwner && !Entry.bSnapshotHasReferences &&
-            std::find(PassControllers.begin(), PassControllers.end(), Actor) == PassControllers.end();
-        Entry.PassPlainVersion = bPlain ? Entry.SnapshotVersion : 0;
         PassActors[Index] = {Entry.PassPlainVersion, Entry.Id.Value};
     }
     for (const std::unique_ptr<FNetConnection>& ConnectionPointer : Connections)
@@ -326,48 +328,37 @@ void FNetDriver::Replicate()
         }
         const AActor* Controller = Connection.GetPlayerController();
         // First every actor the connection gains or loses, then the properties: a reference to an actor
-        // created in the same pass then already resolves on the client. An open actor whose snapshot has
-        // not changed since the connection was brought up to it, that refers to no actor and keeps its
-        // role, has nothing to send and is not looked at again.
+        // created in the same pass then already resolves on the client.
         PassWork.clear();
-        for (size_t Index = 0; Index < Actors.size(); ++Index)
+        if (Connection.bDormantSweep)
         {
-            // A plain actor the connection holds as it is now: nothing to do, and nothing more to read.
-            const FPassActor Plain = PassActors[Index];
-            if (Plain.PlainVersion != 0 && Plain.Id < Connection.SettledVersions.size() &&
-                Connection.SettledVersions[Plain.Id] == Plain.PlainVersion)
+            // Once after joining: every actor in id order, the dormant ones among them.
+            Connection.bDormantSweep = false;
+            for (const std::unique_ptr<FNetActor>& Entry : Actors)
             {
-                continue;
+                if (Entry->bDormant)
+                {
+                    SweepDormant(Connection, *Entry, Controller);
+                }
+                else
+                {
+                    ConsiderActor(Connection, *Entry, Entry->PassPlainVersion, Controller);
+                }
             }
-            FNetActor& Entry = *Actors[Index];
-            if (!Entry.PassActor)
+        }
+        else
+        {
+            for (size_t Index = 0; Index < Awake.size(); ++Index)
             {
-                continue;
+                // A plain actor the connection holds as it is now: nothing to do, and nothing more to read.
+                const FPassActor Plain = PassActors[Index];
+                if (Plain.PlainVersion != 0 && Plain.Id < Connection.SettledVersions.size() &&
+                    Connection.SettledVersions[Plain.Id] == Plain.PlainVersion)
+                {
+                    continue;
+                }
+                ConsiderActor(Connection, *Awake[Index], Plain.PlainVersion, Controller);
             }
-            const bool bRelevant = IsRelevantThisPass(Entry, Connection, Controller);
-            const bool bOpen = GetShadow(Connection, Entry.Id).bOpen;
-            if (!bOpen && bRelevant)
-            {
-                OpenActor(Connection, Entry, false);
-            }
-            else if (bOpen && !bRelevant)
-            {
-                CloseActor(Connection, Entry.Id);
-                continue;
-            }
-            else if (!bOpen)
-            {
-                continue;
-            }
-            const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
-            if (!Shadow.Values.empty() && Shadow.SyncedVersion == Entry.SnapshotVersion &&
-                !Entry.bSnapshotHasReferences &&
-                RoleThisPass(Entry, Connection, Controller) == Shadow.SentRole)
-            {
-                NoteSettled(Connection, Entry.Id.Value, Plain.PlainVersion);
-                continue;
-            }
-            PassWork.push_back(&Entry);
         }
         for (FNetActor* Entry : PassWork)
         {
@@ -385,6 +376,99 @@ void FNetDriver::Replicate()
             NoteSettled(Connection, Entry->Id.Value, Entry->PassPlainVersion);
         }
     }
+    bInPass = false;
+    // Every joined connection now holds each plain actor as it was read this pass: those asking for
+    // dormancy sleep from here on. A connection joining later sweeps them.
+    for (size_t Index = 0; Index < Awake.size();)
+    {
+        FNetActor& Entry = *Awake[Index];
+        if (Entry.PassActor && Entry.PassPlainVersion != 0 && Entry.PassActor->NetDormancy == DORM_DormantAll)
+        {
+            Entry.bDormant = true;
+            Awake.erase(Awake.begin() + static_cast<std::ptrdiff_t>(Index));
+        }
+        else
+        {
+            ++Index;
+        }
+    }
+    for (FNetActor* Entry : WakeAfterPass)
+    {
+        SetAwake(*Entry, true);
+    }
+    WakeAfterPass.clear();
+}
+
+void FNetDriver::ConsiderActor(FNetConnection& Connection, FNetActor& Entry, uint64 PlainVersion,
+                               const AActor* Controller)
+{
+    if (!Entry.PassActor)
+    {
+        return;
+    }
+    const bool bRelevant = IsRelevantThisPass(Entry, Connection, Controller);
+    const bool bOpen = GetShadow(Connection, Entry.Id).bOpen;
+    if (!bOpen && bRelevant)
+    {
+        OpenActor(Connection, Entry, false);
+    }
+    else if (bOpen && !bRelevant)
+    {
+        CloseActor(Connection, Entry.Id);
+        return;
+    }
+    else if (!bOpen)
+    {
+        return;
+    }
+    // An open actor whose snapshot has not changed since the connection was brought up to it, that refers
+    // to no actor and keeps its role, has nothing to send and is not looked at again.
+    const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
+    if (!Shadow.Values.empty() && Shadow.SyncedVersion == Entry.SnapshotVersion &&
+        !Entry.bSnapshotHasReferences && RoleThisPass(Entry, Connection, Controller) == Shadow.SentRole)
+    {
+        NoteSettled(Connection, Entry.Id.Value, PlainVersion);
+        return;
+    }
+    PassWork.push_back(&Entry);
+}
+
+void FNetDriver::SweepDormant(FNetConnection& Connection, FNetActor& Entry, const AActor* Controller)
+{
+    // Held already (sent with a remote call, say): what changed since waits for a flush, as everywhere.
+    if (GetShadow(Connection, Entry.Id).bOpen)
+    {
+        return;
+    }
+    // The connection gains it: read it as it is now, once per pass however many connections gain it.
+    if (Entry.SnapshotPass != Pass)
+    {
+        PrepareForPass(Entry);
+        const bool bStillDormant =
+            Entry.PassActor && Entry.PassPlainVersion != 0 && Entry.PassActor->NetDormancy == DORM_DormantAll;
+        if (Entry.PassActor && !bStillDormant)
+        {
+            WakeAfterPass.push_back(&Entry);
+        }
+    }
+    ConsiderActor(Connection, Entry, Entry.PassPlainVersion, Controller);
+}
+
+void FNetDriver::SetAwake(FNetActor& Entry, bool bAwake)
+{
+    const auto Place =
+        std::lower_bound(Awake.begin(), Awake.end(), Entry.Id.Value,
+                         [](const FNetActor* Existing, uint32 Value) { return Existing->Id.Value < Value; });
+    const bool bListed = Place != Awake.end() && *Place == &Entry;
+    if (bAwake && !bListed)
+    {
+        Awake.insert(Place, &Entry);
+    }
+    else if (!bAwake && bListed)
+    {
+        Awake.erase(Place);
+    }
+    Entry.bDormant = !bAwake;
 }
 
 void FNetDriver::NoteSettled(FNetConnection& Connection, uint32 Id, uint64 PlainVersion)
@@ -402,12 +486,18 @@ void FNetDriver::NoteSettled(FNetConnection& Connection, uint32 Id, uint64 Plain
 void FNetDriver::PrepareForPass(FNetActor& Entry)
 {
     Entry.PassActor = Entry.Actor.Get();
+    Entry.PassPlainVersion = 0;
     if (!Entry.PassActor)
     {
         return;
     }
-    Entry.bPassUnowned = Entry.PassActor->GetOwner() == nullptr;
+    const AActor* Actor = Entry.PassActor;
+    Entry.bPassUnowned = Actor->GetOwner() == nullptr;
     TakeSnapshot(Entry, false);
+    const bool bPlain =
+        Entry.bPassUnowned && !Actor->bOnlyRelevantToOwner && !Entry.bSnapshotHasReferences &&
+        std::find(PassControllers.begin(), PassControllers.end(), Actor) == PassControllers.end();
+    Entry.PassPlainVersion = bPlain ? Entry.SnapshotVersion : 0;
 }
 
 bool FNetDriver::IsRelevantThisPass(const FNetActor& Entry, const FNetConnection& Connection,
@@ -679,13 +769,24 @@ void FNetDriver::Bind(AActor& Actor, FNetObjectId Id)
     const auto Place = std::lower_bound(Actors.begin(), Actors.end(), Id.Value,
                                         [](const std::unique_ptr<FNetActor>& Existing, uint32 Value)
                                         { return Existing->Id.Value < Value; });
+    FNetActor& Bound = *Entry;
     if (Place != Actors.end() && (*Place)->Id == Id)
     {
+        SetAwake(**Place, false);
         *Place = std::move(Entry);
     }
     else
     {
         Actors.insert(Place, std::move(Entry));
+    }
+    // Looked at from the next pass on, dormant or not: a dormant actor is read once before it sleeps.
+    if (bServer && bInPass)
+    {
+        WakeAfterPass.push_back(&Bound);
+    }
+    else if (bServer)
+    {
+        SetAwake(Bound, true);
     }
 }
 
@@ -713,6 +814,8 @@ void FNetDriver::EraseEntry(uint32 Id)
                                         { return Existing->Id.Value < Value; });
     if (Place != Actors.end() && (*Place)->Id.Value == Id)
     {
+        SetAwake(**Place, false);
+        std::erase(WakeAfterPass, Place->get());
         Actors.erase(Place);
     }
 }
@@ -753,8 +856,23 @@ void FNetDriver::OnActorDestroyed(AActor& Actor)
 
 void FNetDriver::FlushActorDormancy(AActor& Actor)
 {
-    // Every actor is looked at each pass for now: nothing to wake.
-    (void)Actor;
+    // Awake for the next pass, which reads it once; it sleeps again after it when it is still dormant.
+    const auto Found = bServer ? IdsByActor.find(&Actor) : IdsByActor.end();
+    if (Found == IdsByActor.end())
+    {
+        return;
+    }
+    if (FNetActor* Entry = FindEntry(Found->second); Entry && Entry->bDormant)
+    {
+        if (bInPass)
+        {
+            WakeAfterPass.push_back(Entry);
+        }
+        else
+        {
+            SetAwake(*Entry, true);
+        }
+    }
 }
 
 FNetConnection::FActorShadow& FNetDriver::GetShadow(FNetConnection& Connection, FNetObjectId Id)
@@ -774,8 +892,10 @@ const FRepSnapshot& FNetDriver::TakeSnapshot(FNetActor& Entry, bool bFresh)
 {
     if (bFresh || Entry.SnapshotPass != Pass || Entry.Snapshot.Offsets.empty())
     {
+        AActor& Actor = *Entry.Actor.Get();
+        Actor.PreReplication();
         FRecordingMap Map(*this);
-        Entry.Layout->TakeSnapshot(*Entry.Actor.Get(), Map, Map.Referenced, SnapshotScratch);
+        Entry.Layout->TakeSnapshot(Actor, Map, Map.Referenced, SnapshotScratch);
         if (Entry.Snapshot.Offsets.empty() || Entry.Snapshot.Bytes != SnapshotScratch.Bytes ||
             Entry.Snapshot.Offsets != SnapshotScratch.Offsets || Entry.Snapshot.Refs != SnapshotScratch.Refs)
         {
@@ -1404,6 +1524,7 @@ void FNetDriver::HandleProperties(FNetConnection& Connection, FNetReader& Reader
         const uint32 Index = Apply.Read<uint32>();
         Layout.Read(Index, *Actor, Apply, this);
     }
+    Actor->PostNetReceive();
     if (bInitial && !Actor->HasActorBegunPlay() && World.Get() && World->HasBegunPlay())
     {
         Actor->DispatchBeginPlay();

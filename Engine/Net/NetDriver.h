@@ -29,6 +29,20 @@
 // clients; on a client they become ROLE_SimulatedProxy before their begin-play, since the server's copy
 // acts.
 //
+// Dormancy: a replicated actor is looked at every pass (read, compared, walked per connection) while it is
+// awake. One with NetDormancy DORM_DormantAll that is plain (no owner, not bOnlyRelevantToOwner, nobody's
+// player controller, no reference to another actor in its properties) is read once more when it becomes
+// dormant (a spawn included) and then left out of passes: it costs nothing until FlushNetDormancy asks for
+// one more read, which sends what changed since, once. A connection that gains it (joins, or joins again
+// after a travel) has it read and sent whole; its destruction still reaches every connection at once. Its
+// owner, relevance and references are looked at when it is read. A dormant actor that is not plain when
+// read is treated as awake.
+//
+// Before every read of its properties the server calls the actor's PreReplication (which may change the
+// actor's own properties and dormancy, but must not spawn or destroy actors); a client calls
+// PostNetReceive after each properties item it applied to an actor, the initial one included (before the
+// actor's begin-play).
+//
 // Relevance and roles: a replicated actor goes to every joined connection, except one with
 // bOnlyRelevantToOwner (a player controller), which goes to its owning connection only. On a client a
 // replica is ROLE_SimulatedProxy, or ROLE_AutonomousProxy when the actor belongs to that client's
@@ -183,6 +197,10 @@ private:
     FNetConnection::FActorShadow& GetShadow(FNetConnection& Connection, FNetObjectId Id);
     const FRepSnapshot& TakeSnapshot(FNetActor& Entry, bool bFresh);
     void PrepareForPass(FNetActor& Entry);
+    void ConsiderActor(FNetConnection& Connection, FNetActor& Entry, uint64 PlainVersion,
+                       const AActor* Controller);
+    void SweepDormant(FNetConnection& Connection, FNetActor& Entry, const AActor* Controller);
+    void SetAwake(FNetActor& Entry, bool bAwake);
     void NoteSettled(FNetConnection& Connection, uint32 Id, uint64 PlainVersion);
     bool IsRelevantThisPass(const FNetActor& Entry, const FNetConnection& Connection,
                             const AActor* Controller) const;
@@ -213,6 +231,11 @@ private:
     // Replicated actors in id order (which is spawn order on the server), the same by id, and ids by
     // actor. A flat list, since replication walks every actor for every connection each pass.
     std::vector<std::unique_ptr<FNetActor>> Actors;
+    // Server: the actors a pass looks at (all but the dormant ones), in id order.
+    std::vector<FNetActor*> Awake;
+    // Dormant actors found not plain while a connection gained them: awake from the next pass on.
+    std::vector<FNetActor*> WakeAfterPass;
+    bool bInPass = false;
     std::unordered_map<uint32, FNetActor*> ActorsById;
     std::unordered_map<const UObject*, uint32> IdsByActor;
     uint32 NextId = 1;
@@ -224,7 +247,7 @@ private:
     // and the properties of one actor that changed.
     FRepSnapshot SnapshotScratch;
     std::vector<FNetActor*> PassWork;
-    // During a pass, beside Actors: each actor's id, and its snapshot version when it is still and
+    // During a pass, beside Awake: each actor's id, and its snapshot version when it is still and
     // plain (no owner, no references, relevant to all, nobody's player controller), else 0.
     struct FPassActor
     {

@@ -11,6 +11,7 @@ KAZ_IMPLEMENT_CLASS(ANetTestController)
 KAZ_IMPLEMENT_REMOTE_CALL(ANetTestController, RPC_ToOwner, Client, Reliable, "Sequence", "Text")
 KAZ_IMPLEMENT_REMOTE_CALL(ANetTestController, RPC_ServerSay, Server, Reliable, "Sequence")
 KAZ_IMPLEMENT_CLASS(ANetTestPawn)
+KAZ_IMPLEMENT_CLASS(ANetTestRock)
 KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(ANetTestPawn, RPC_Move, Server, Unreliable, "Position", "Rotation",
                                     "Time")
 KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(ANetTestPawn, RPC_Fire, Server, Reliable, "Weapon", "Target")
@@ -127,6 +128,33 @@ bool ANetTestPawn::RPC_Fire_Validate(int32 Weapon, AActor*)
     return Weapon >= 0;
 }
 
+ANetTestRock::ANetTestRock()
+{
+    bReplicates = true;
+    NetDormancy = DORM_DormantAll;
+}
+
+void ANetTestRock::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(ANetTestRock, Size);
+}
+
+void ANetTestRock::PreReplication()
+{
+    ++PreReplications;
+    Size = SizeSource;
+}
+
+void ANetTestRock::PostNetReceive()
+{
+    if (PostNetReceives++ == 0)
+    {
+        bBegunAtFirstPostNetReceive = HasActorBegunPlay();
+    }
+    SizeAtPostNetReceive = Size;
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 FNetTestRig::FNetTestRig(uint32 Seed, const TArray<FString>& ClientOptions, const FNetConditions& Conditions)
@@ -156,17 +184,33 @@ FNetTestRig::FNetTestRig(uint32 Seed, const TArray<FString>& ClientOptions, cons
     }
     for (FClient& Client : Clients)
     {
-        FClient* Self = &Client;
-        Client.Driver->Hooks.OnWelcome = [Self](const FString&) { ++Self->Welcomes; };
-        Client.Driver->Hooks.OnRefused = [Self](const FString& Text) { Self->Refusals.Add(Text); };
-        Client.Driver->Hooks.OnTravel = [this, Self](const FString&)
-        {
-            ++Self->Travels;
-            BuildMap(*Self->Machine, *Self->Driver);
-        };
-        BuildMap(*Client.Machine, *Client.Driver);
-        WireFrame(*Client.Machine, *Client.Driver);
+        SetUpClient(Client);
     }
+}
+
+FNetTestRig::FClient& FNetTestRig::AddClient(const FString& Options)
+{
+    FClient Client;
+    Client.Name = FString::Printf("client%i", static_cast<int32>(Clients.size()) + 1);
+    Client.Machine = &Runtime.AddMachine(Client.Name, NM_Client);
+    Client.Driver = FNetDriver::CreateClient(Network.Connect(Client.Name, "host"), Options);
+    Clients.push_back(std::move(Client));
+    SetUpClient(Clients.back());
+    return Clients.back();
+}
+
+void FNetTestRig::SetUpClient(FClient& Client)
+{
+    FClient* Self = &Client;
+    Client.Driver->Hooks.OnWelcome = [Self](const FString&) { ++Self->Welcomes; };
+    Client.Driver->Hooks.OnRefused = [Self](const FString& Text) { Self->Refusals.Add(Text); };
+    Client.Driver->Hooks.OnTravel = [this, Self](const FString&)
+    {
+        ++Self->Travels;
+        BuildMap(*Self->Machine, *Self->Driver);
+    };
+    BuildMap(*Client.Machine, *Client.Driver);
+    WireFrame(*Client.Machine, *Client.Driver);
 }
 
 FNetTestRig::~FNetTestRig()

@@ -9,6 +9,7 @@
 #include "Runtime/Runtime.h"
 #include "World/World.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,27 @@ public:
     bool RPC_Fire_Validate(int32 Weapon, AActor* Target);
 };
 
+// A still actor, dormant from its spawn, like a rock of the asteroid field: the server takes its size from
+// SizeSource whenever the network reads it; every read and every properties item applied is counted.
+class ANetTestRock : public AActor
+{
+    KAZ_DECLARE_CLASS(ANetTestRock, AActor)
+
+public:
+    ANetTestRock();
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+    void PreReplication() override;
+    void PostNetReceive() override;
+
+    float Size = 1.f;
+    float SizeSource = 1.f;
+    int32 PreReplications = 0;
+    int32 PostNetReceives = 0;
+    // Size as it was in the last PostNetReceive, and whether begin-play had run by then.
+    float SizeAtPostNetReceive = 0.f;
+    bool bBegunAtFirstPostNetReceive = false;
+};
+
 class FNetTestRig
 {
 public:
@@ -146,6 +168,8 @@ public:
     FNetDriver& HostDriver() const { return *HostNet; }
     FClient& Client(int32 Index) { return Clients[static_cast<size_t>(Index)]; }
     int32 NumClients() const { return static_cast<int32>(Clients.size()); }
+    // A client that connects now, joining with Options.
+    FClient& AddClient(const FString& Options);
     // Drops a client: its driver and endpoint go, as when its program ends.
     void RemoveClient(int32 Index);
     // The server travels to the same map; clients follow and join again.
@@ -180,12 +204,14 @@ public:
     FInProcessNetwork Network;
 
 private:
+    void SetUpClient(FClient& Client);
     void BuildMap(FMachine& Machine, FNetDriver& Driver);
     void WireFrame(FMachine& Machine, FNetDriver& Driver);
     ANetTestController* SpawnPlayer(UWorld& World, const FString& Name);
 
     FMachine* HostMachine = nullptr;
     std::unique_ptr<FNetDriver> HostNet;
-    std::vector<FClient> Clients;
+    // A deque, so that a client added later moves none of those the hooks point at.
+    std::deque<FClient> Clients;
     int32 NextPlayerId = 1;
 };

@@ -1,11 +1,12 @@
 #include "World/Collision/CollisionScene.h"
 
+#include "World/Collision/BoundsTreeWalk.h"
 #include "World/Collision/BulletShapeFactory.h"
 #include "World/Collision/RayShapeIntersection.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace
 {
@@ -16,6 +17,15 @@ constexpr float PenetrationTolerance = 0.01f;
 
 struct FCollisionScene::FImpl
 {
+    enum class EPlace : uint8
+    {
+        None,
+        // In the collision world.
+        Pairs,
+        MovingTree,
+        StillTree,
+    };
+
     struct FBody
     {
         FCollisionBodyId Id;
@@ -24,37 +34,70 @@ struct FCollisionScene::FImpl
         FCollisionShape ScaledShape;
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btCollisionObject> Object;
-        // In the collision world (it takes part in pairs), or in the query-only broadphase.
-        bool bInWorld = false;
+        // Where the body is kept: see below.
+        EPlace Place = EPlace::None;
+        // Its leaf in the moving or the still tree.
+        btDbvtNode* Leaf = nullptr;
+        // In the moving tree: its index in MovingBodies, and the overlap pass of its last change.
+        int32 MovingIndex = -1;
+        uint32 ChangedPass = 0;
     };
 
     // Only the bodies that take part in pairs are in the collision world, whose broadphase looks for
     // their pairs whenever one moves and on every overlap pass. The others (a belt of thousands of rocks,
-    // say) are in a second broadphase that traces and overlap tests walk as well but that never looks
-    // for pairs: adding, moving or sizing such a body costs only its own place in the tree, however many
-    // bodies crowd around it.
+    // say) are in two bounds trees that traces and overlap tests walk as well but that never look for
+    // pairs: a body is first in the moving tree, and moves to the still tree once it has stayed unchanged
+    // for a few overlap passes; a still body that changes goes back to the moving tree. So bodies that
+    // move every frame (shots) only ever cost their place in a small tree, and the big tree of bodies at
+    // rest is rebuilt only when bodies come to rest in it.
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
-    // Bullet's queries are not all const, though they change nothing that the scene's answers depend on.
-    mutable btDbvtBroadphase Broadphase;
+    btDbvtBroadphase Broadphase;
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
-    mutable btDbvtBroadphase QueryBroadphase;
-    // Tidying passes the query-only tree still owes since it last changed.
-    int QueryTreeUntidy = 0;
-    // Ordered by id, so that walking the bodies never depends on addresses.
-    std::map<int32, std::unique_ptr<FBody>> Bodies;
-    int32 NextId = 1;
+    btDbvt MovingTree;
+    btDbvt StillTree;
+    // The moving tree's bodies, in no meaningful order.
+    std::vector<FBody*> MovingBodies;
+    // Overlap passes so far.
+    uint32 Passes = 0;
+    // Bodies added to the still tree since it was last rebuilt.
+    int32 StillAddedSinceRebuild = 0;
+    // Scratch space of the tree walks (queries are const but not reentrant).
+    mutable std::vector<FBoundsTreeWalk::FRayEntry> RayStack;
+    mutable std::vector<const btDbvtNode*> BoxStack;
+    // Indexed by id - 1 (ids are never reused): lookups cost no search, and walking the bodies never
+    // depends on addresses.
+    std::vector<std::unique_ptr<FBody>> Bodies;
+    int32 NumBodies = 0;
+
+    // Overlap passes a body stays unchanged before it counts as at rest; the moving tree is looked over
+    // for such bodies every SettlePasses passes.
+    static constexpr uint32 SettlePasses = 16;
 
     FImpl()
     {
-        // Never look for pairs when a proxy is added or moved; its overlap pass is never run either.
-        QueryBroadphase.m_deferedcollide = true;
+        // Pairs whose bounds no longer meet cannot penetrate: they skip the contact test.
+        Dispatcher.setNearCallback(&NearCallback);
     }
     ~FImpl()
     {
-        for (auto& Entry : Bodies)
+        for (auto& Body : Bodies)
         {
-            RemoveFromWorld(*Entry.second);
+            if (Body)
+            {
+                RemoveFromWorld(*Body);
+            }
+        }
+    }
+
+    static void NearCallback(btBroadphasePair& Pair, btCollisionDispatcher& InDispatcher,
+                             const btDispatcherInfo& Info)
+    {
+        const btBroadphaseProxy& First = *Pair.m_pProxy0;
+        const btBroadphaseProxy& Second = *Pair.m_pProxy1;
+        if (TestAabbAgainstAabb2(First.m_aabbMin, First.m_aabbMax, Second.m_aabbMin, Second.m_aabbMax))
+        {
+            btCollisionDispatcher::defaultNearCallback(Pair, InDispatcher, Info);
         }
     }
 
@@ -66,6 +109,14 @@ struct FCollisionScene::FImpl
     {
         return BodyOf(static_cast<const btCollisionObject*>(Proxy->m_clientObject));
     }
+    // A leaf of the collision world's broadphase trees.
+    static const FBody& BodyOfProxyLeaf(const btDbvtNode* Leaf)
+    {
+        return BodyOf(static_cast<const btBroadphaseProxy*>(Leaf->data));
+    }
+    // A leaf of the moving or the still tree.
+    static const FBody& BodyOfLeaf(const btDbvtNode* Leaf) { return *static_cast<const FBody*>(Leaf->data); }
+
     static bool TakesPartInPairs(const FCollisionBodySettings& Settings)
     {
         return Settings.bQueryEnabled && Settings.bGenerateOverlaps;
@@ -73,63 +124,130 @@ struct FCollisionScene::FImpl
     static bool TakesPartInPairs(const FBody& Body) { return TakesPartInPairs(Body.Settings); }
 
     // The body's bounds as the collision world computes them for its own bodies.
-    static void GetBounds(const btCollisionObject& Object, btVector3& OutMin, btVector3& OutMax)
+    static btDbvtVolume GetBounds(const btCollisionObject& Object)
     {
-        Object.getCollisionShape()->getAabb(Object.getWorldTransform(), OutMin, OutMax);
+        btVector3 Min;
+        btVector3 Max;
+        Object.getCollisionShape()->getAabb(Object.getWorldTransform(), Min, Max);
         const btVector3 Threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                                   gContactBreakingThreshold);
-        OutMin -= Threshold;
-        OutMax += Threshold;
+        return btDbvtVolume::FromMM(Min - Threshold, Max + Threshold);
     }
 
     void AddToWorld(FBody& Body)
     {
-        btCollisionObject& Object = *Body.Object;
-        Body.bInWorld = TakesPartInPairs(Body);
-        if (Body.bInWorld)
+        if (TakesPartInPairs(Body))
         {
-            World.addCollisionObject(&Object);
+            Body.Place = EPlace::Pairs;
+            World.addCollisionObject(Body.Object.get());
             return;
         }
-        btVector3 Min;
-        btVector3 Max;
-        GetBounds(Object, Min, Max);
-        QueryTreeUntidy = QueryBroadphase.m_sets[0].m_leaves + 1;
-        Object.setBroadphaseHandle(QueryBroadphase.createProxy(
-            Min, Max, Object.getCollisionShape()->getShapeType(), &Object, btBroadphaseProxy::DefaultFilter,
-            btBroadphaseProxy::AllFilter, &Dispatcher));
+        AddToMovingTree(Body);
+    }
+
+    void AddToMovingTree(FBody& Body)
+    {
+        Body.Place = EPlace::MovingTree;
+        Body.Leaf = MovingTree.insert(GetBounds(*Body.Object), &Body);
+        Body.MovingIndex = static_cast<int32>(MovingBodies.size());
+        Body.ChangedPass = Passes;
+        MovingBodies.push_back(&Body);
+    }
+
+    void RemoveFromMovingTree(FBody& Body)
+    {
+        MovingTree.remove(Body.Leaf);
+        FBody* Last = MovingBodies.back();
+        MovingBodies[Body.MovingIndex] = Last;
+        Last->MovingIndex = Body.MovingIndex;
+        MovingBodies.pop_back();
+        Body.MovingIndex = -1;
+        Body.Leaf = nullptr;
     }
 
     void RemoveFromWorld(FBody& Body)
     {
-        btCollisionObject& Object = *Body.Object;
-        if (Body.bInWorld)
+        switch (Body.Place)
         {
-            World.removeCollisionObject(&Object);
+        case EPlace::Pairs:
+            World.removeCollisionObject(Body.Object.get());
+            break;
+        case EPlace::MovingTree:
+            RemoveFromMovingTree(Body);
+            break;
+        case EPlace::StillTree:
+            // Taking leaves out keeps the rest of the tree as good as it was: no rebuild needed.
+            StillTree.remove(Body.Leaf);
+            Body.Leaf = nullptr;
+            break;
+        case EPlace::None:
+            break;
         }
-        else if (btBroadphaseProxy* Proxy = Object.getBroadphaseHandle())
-        {
-            QueryBroadphase.destroyProxy(Proxy, &Dispatcher);
-            QueryTreeUntidy = QueryBroadphase.m_sets[0].m_leaves;
-            Object.setBroadphaseHandle(nullptr);
-        }
+        Body.Place = EPlace::None;
     }
 
     // After a move or a change of shape.
     void UpdateBounds(FBody& Body)
     {
-        btCollisionObject& Object = *Body.Object;
-        if (Body.bInWorld)
+        switch (Body.Place)
         {
-            World.updateSingleAabb(&Object);
-            return;
+        case EPlace::Pairs:
+            World.updateSingleAabb(Body.Object.get());
+            break;
+        case EPlace::MovingTree:
+        {
+            btDbvtVolume Bounds = GetBounds(*Body.Object);
+            MovingTree.update(Body.Leaf, Bounds);
+            Body.ChangedPass = Passes;
+            break;
         }
-        btVector3 Min;
-        btVector3 Max;
-        GetBounds(Object, Min, Max);
-        QueryBroadphase.setAabb(Object.getBroadphaseHandle(), Min, Max, &Dispatcher);
-        QueryTreeUntidy = QueryBroadphase.m_sets[0].m_leaves;
+        case EPlace::StillTree:
+            StillTree.remove(Body.Leaf);
+            AddToMovingTree(Body);
+            break;
+        case EPlace::None:
+            break;
+        }
     }
+
+    // Once per overlap pass: bodies unchanged for SettlePasses go to the still tree, which is rebuilt
+    // when it has grown by an eighth since its last rebuild (adding leaves one by one slowly spoils it);
+    // the moving tree is tidied a little.
+    void SettleBodies()
+    {
+        ++Passes;
+        if (Passes % SettlePasses == 0)
+        {
+            for (size_t Index = 0; Index < MovingBodies.size();)
+            {
+                FBody& Body = *MovingBodies[Index];
+                if (Passes - Body.ChangedPass < SettlePasses)
+                {
+                    ++Index;
+                    continue;
+                }
+                // Leaves MovingBodies[Index] to the last body, which is looked at next.
+                RemoveFromMovingTree(Body);
+                Body.Place = EPlace::StillTree;
+                Body.Leaf = StillTree.insert(GetBounds(*Body.Object), &Body);
+                ++StillAddedSinceRebuild;
+            }
+            if (StillAddedSinceRebuild > 0 && StillAddedSinceRebuild * 8 >= StillTree.m_leaves)
+            {
+                StillTree.optimizeTopDown(RebuildBottomUpLeaves);
+                StillAddedSinceRebuild = 0;
+            }
+        }
+        if (MovingTree.m_leaves > 1)
+        {
+            MovingTree.optimizeIncremental(1 + MovingTree.m_leaves / 100);
+        }
+    }
+
+    // Below this many leaves the still tree's rebuild pairs up the closest bounds (costly, quadratic and
+    // more), above it splits the leaves in halves.
+    static constexpr int RebuildBottomUpLeaves = 8;
+
     static bool IsSeenBy(const FBody& Body, const FCollisionObjectQueryParams& ObjectTypes,
                          const FCollisionIgnore& Ignore)
     {
@@ -139,8 +257,8 @@ struct FCollisionScene::FImpl
 
     FBody* Find(FCollisionBodyId Id) const
     {
-        const auto Found = Bodies.find(Id.Value);
-        return Found == Bodies.end() ? nullptr : Found->second.get();
+        const size_t Index = static_cast<size_t>(Id.Value) - 1;
+        return Id.Value > 0 && Index < Bodies.size() ? Bodies[Index].get() : nullptr;
     }
 
     // Checks Settings: the rotation normalised and the shape under the transform's scale, or false.
@@ -202,40 +320,27 @@ struct FCollisionScene::FImpl
 
     // Gathers, for each body whose bounds the ray crosses and that the query sees, where the ray first
     // meets it (exactly, see FRayShapeIntersection): every hit, or only the nearest.
-    struct FRayCallback final : btBroadphaseRayCallback
+    struct FRayHits
     {
-        const FCollisionObjectQueryParams* ObjectTypes = nullptr;
-        const FCollisionIgnore* Ignore = nullptr;
+        const FCollisionObjectQueryParams& ObjectTypes;
+        const FCollisionIgnore& Ignore;
         FVector Start;
         FVector Direction;
         double Length = 0.0;
         bool bNearestOnly = false;
         TArray<FCollisionHit> Hits;
+        // Bounds the ray enters beyond this cannot hold a hit worth keeping.
+        btScalar Limit = 0;
 
-        FRayCallback(const FVector& InStart, const FVector& InDirection, double InLength)
-            : Start(InStart), Direction(InDirection), Length(InLength)
+        void Visit(const FBody& Body)
         {
-            // What Bullet's tree walk needs to test bounds against the ray.
-            for (int32 Axis = 0; Axis < 3; ++Axis)
-            {
-                const btScalar Component = FBulletShapeFactory::ToBullet(Direction)[Axis];
-                m_rayDirectionInverse[Axis] =
-                    Component == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / Component;
-                m_signs[Axis] = m_rayDirectionInverse[Axis] < btScalar(0);
-            }
-            m_lambda_max = static_cast<btScalar>(Length);
-        }
-
-        bool process(const btBroadphaseProxy* Proxy) override
-        {
-            const FBody& Body = BodyOf(Proxy);
             FRayShapeHit ShapeHit;
-            if (!IsSeenBy(Body, *ObjectTypes, *Ignore) ||
+            if (!IsSeenBy(Body, ObjectTypes, Ignore) ||
                 !FRayShapeIntersection::Intersect(Start, Direction, Length, Body.ScaledShape,
                                                   Body.Settings.Transform.Rotation,
                                                   Body.Settings.Transform.Translation, ShapeHit))
             {
-                return true;
+                return;
             }
             FCollisionHit Hit;
             Hit.bBlockingHit = true;
@@ -253,10 +358,11 @@ struct FCollisionScene::FImpl
             {
                 Hits.SetNum(1);
                 Hits[0] = Hit;
-                // Bodies whose bounds start beyond the nearest hit cannot beat it.
-                m_lambda_max = std::nextafter(static_cast<btScalar>(ShapeHit.Distance), BT_LARGE_FLOAT);
+                // A body's bounds hold its shape with a margin, so the ray enters the bounds of any body
+                // it meets no later than it meets the body. The slack covers the rounding of the bounds
+                // test and lets through bodies at the same distance, whose tie the ids break.
+                Limit = std::min(Limit, Hit.Distance + Hit.Distance * 1e-5f + 0.01f);
             }
-            return true;
         }
     };
 
@@ -283,16 +389,24 @@ struct FCollisionScene::FImpl
         const double Length =
             std::sqrt(static_cast<double>(Ray.X) * Ray.X + static_cast<double>(Ray.Y) * Ray.Y +
                       static_cast<double>(Ray.Z) * Ray.Z);
-        FRayCallback Callback(Start, Ray * static_cast<float>(1.0 / Length), Length);
-        Callback.ObjectTypes = &ObjectTypes;
-        Callback.Ignore = &Ignore;
-        Callback.bNearestOnly = bNearestOnly;
-        Broadphase.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End),
-                           Callback);
-        QueryBroadphase.rayTest(FBulletShapeFactory::ToBullet(Start), FBulletShapeFactory::ToBullet(End),
-                                Callback);
-        std::sort(Callback.Hits.begin(), Callback.Hits.end(), IsNearer);
-        return std::move(Callback.Hits);
+        const FVector Direction = Ray * static_cast<float>(1.0 / Length);
+        FRayHits Hits{ObjectTypes, Ignore, Start, Direction, Length, bNearestOnly, {}, 0};
+        const FBoundsRay BoundsRay(FBulletShapeFactory::ToBullet(Start),
+                                   FBulletShapeFactory::ToBullet(Direction), static_cast<btScalar>(Length));
+        Hits.Limit = BoundsRay.Length;
+        // The small trees first: a hit there (a ship, say) lets the walk of the belt skip what lies beyond.
+        for (const btDbvt* Tree : {&Broadphase.m_sets[0], &Broadphase.m_sets[1]})
+        {
+            FBoundsTreeWalk::AlongRay(Tree->m_root, BoundsRay, Hits.Limit, RayStack,
+                                      [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfProxyLeaf(Leaf)); });
+        }
+        for (const btDbvt* Tree : {&MovingTree, &StillTree})
+        {
+            FBoundsTreeWalk::AlongRay(Tree->m_root, BoundsRay, Hits.Limit, RayStack,
+                                      [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfLeaf(Leaf)); });
+        }
+        std::sort(Hits.Hits.begin(), Hits.Hits.end(), IsNearer);
+        return std::move(Hits.Hits);
     }
 
     bool OverlapsAny(const FCollisionShape& Shape, const FVector& Location, const FQuat& Rotation,
@@ -342,30 +456,25 @@ struct FCollisionScene::FImpl
         {
             return true;
         }
-        // The query-only bodies: each one whose bounds meet the probe's, tested as the world tests its own.
-        struct FCandidates final : btBroadphaseAabbCallback
-        {
-            btCollisionWorld* World = nullptr;
-            btCollisionObject* Probe = nullptr;
-            FCallback* Contacts = nullptr;
-
-            bool process(const btBroadphaseProxy* Proxy) override
-            {
-                auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
-                if (!Contacts->bFound && Contacts->needsCollision(const_cast<btBroadphaseProxy*>(Proxy)))
-                {
-                    World->contactPairTest(Probe, Object, *Contacts);
-                }
-                return !Contacts->bFound;
-            }
-        } Candidates;
-        Candidates.World = &World;
-        Candidates.Probe = &Probe;
-        Candidates.Contacts = &Callback;
+        // The bodies of the trees: each one whose bounds meet the probe's, tested as the world tests its
+        // own.
         btVector3 Min;
         btVector3 Max;
         ProbeShape->getAabb(Probe.getWorldTransform(), Min, Max);
-        QueryBroadphase.aabbTest(Min, Max, Candidates);
+        const btDbvtVolume ProbeBounds = btDbvtVolume::FromMM(Min, Max);
+        for (const btDbvt* Tree : {&MovingTree, &StillTree})
+        {
+            FBoundsTreeWalk::OverBox(Tree->m_root, ProbeBounds, BoxStack,
+                                     [&](const btDbvtNode* Leaf)
+                                     {
+                                         const FBody& Body = BodyOfLeaf(Leaf);
+                                         if (IsSeenBy(Body, ObjectTypes, Ignore))
+                                         {
+                                             World.contactPairTest(&Probe, Body.Object.get(), Callback);
+                                         }
+                                         return !Callback.bFound;
+                                     });
+        }
         return Callback.bFound;
     }
 };
@@ -383,23 +492,25 @@ FCollisionBodyId FCollisionScene::AddBody(const FCollisionBodySettings& Settings
         return {};
     }
     auto Body = std::make_unique<FImpl::FBody>();
-    Body->Id = FCollisionBodyId{Impl->NextId++};
+    Body->Id = FCollisionBodyId{static_cast<int32>(Impl->Bodies.size()) + 1};
     FImpl::Apply(Settings, Rotation, Scaled, *Body);
     Impl->AddToWorld(*Body);
     const FCollisionBodyId Id = Body->Id;
-    Impl->Bodies.emplace(Id.Value, std::move(Body));
+    Impl->Bodies.push_back(std::move(Body));
+    ++Impl->NumBodies;
     return Id;
 }
 
 bool FCollisionScene::RemoveBody(FCollisionBodyId Id)
 {
-    const auto Found = Impl->Bodies.find(Id.Value);
-    if (Found == Impl->Bodies.end())
+    FImpl::FBody* Body = Impl->Find(Id);
+    if (!Body)
     {
         return false;
     }
-    Impl->RemoveFromWorld(*Found->second);
-    Impl->Bodies.erase(Found);
+    Impl->RemoveFromWorld(*Body);
+    Impl->Bodies[static_cast<size_t>(Id.Value) - 1].reset();
+    --Impl->NumBodies;
     return true;
 }
 
@@ -502,7 +613,7 @@ const FCollisionBodySettings* FCollisionScene::FindBody(FCollisionBodyId Id) con
 
 int32 FCollisionScene::GetNumBodies() const
 {
-    return static_cast<int32>(Impl->Bodies.size());
+    return Impl->NumBodies;
 }
 
 bool FCollisionScene::LineTraceSingle(FCollisionHit& OutHit, const FVector& Start, const FVector& End,
@@ -599,15 +710,7 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
     OutPairs.Reset();
     btCollisionWorld& World = Impl->World;
     World.computeOverlappingPairs();
-    // The query-only tree is never asked for pairs; after it changed it is tidied here a little at a
-    // time instead, as Bullet tidies the tree of its bodies at rest.
-    if (Impl->QueryTreeUntidy > 0)
-    {
-        btDbvt& QueryTree = Impl->QueryBroadphase.m_sets[0];
-        const int Passes = 1 + QueryTree.m_leaves / 100;
-        QueryTree.optimizeIncremental(Passes);
-        Impl->QueryTreeUntidy = std::max(0, Impl->QueryTreeUntidy - Passes);
-    }
+    Impl->SettleBodies();
     // Contacts are found afresh each time, so the answer depends on where the bodies are now, not on what
     // Bullet remembered from earlier calls.
     for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)

@@ -139,32 +139,24 @@ void APlayerController::GetViewportSize(int32& SizeX, int32& SizeY) const
     SizeY = ViewportHeight;
 }
 
-bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocation,
-                                                     FVector2D& ScreenLocation) const
+FScreenProjection APlayerController::GetScreenProjection() const
 {
-    FVector ViewLocation;
-    FQuat ViewRotation;
-    GetPlayerViewPointQuat(ViewLocation, ViewRotation);
-    // In the camera's frame: X ahead, Y right, Z up.
-    const FVector Local = ViewRotation.UnrotateVector(WorldLocation - ViewLocation);
-    if (!(Local.X > 0.f))
-    {
-        return false;
-    }
+    FScreenProjection Projection;
+    GetPlayerViewPointQuat(Projection.ViewLocation, Projection.ViewRotation);
     int32 SizeX = 0;
     int32 SizeY = 0;
     GetViewportSize(SizeX, SizeY);
-    const float HalfWidth = static_cast<float>(SizeX) * 0.5f;
-    const float HalfHeight = static_cast<float>(SizeY) * 0.5f;
+    Projection.HalfWidth = static_cast<float>(SizeX) * 0.5f;
+    Projection.HalfHeight = static_cast<float>(SizeY) * 0.5f;
     // The horizontal field of view spans the width; pixels are square.
-    const float Scale = HalfWidth / std::tan(FMath::DegreesToRadians(GetFOVAngle() * 0.5f));
-    const FVector2D Projected(HalfWidth + Local.Y / Local.X * Scale, HalfHeight - Local.Z / Local.X * Scale);
-    if (!std::isfinite(Projected.X) || !std::isfinite(Projected.Y))
-    {
-        return false;
-    }
-    ScreenLocation = Projected;
-    return true;
+    Projection.Scale = Projection.HalfWidth / std::tan(FMath::DegreesToRadians(GetFOVAngle() * 0.5f));
+    return Projection;
+}
+
+bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocation,
+                                                     FVector2D& ScreenLocation) const
+{
+    return GetScreenProjection().Project(WorldLocation, ScreenLocation);
 }
 
 bool APlayerController::ConsoleCommand(const FString& Command)

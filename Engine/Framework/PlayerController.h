@@ -9,6 +9,7 @@
 
 #include "Core/Vector2D.h"
 #include "Framework/Controller.h"
+#include "Framework/ScreenProjection.h"
 #include "Net/RemoteFunction.h"
 
 class AHUD;
@@ -54,6 +55,8 @@ public:
     // The pixel where a world location appears (from the top left corner, Y down); false, with
     // ScreenLocation untouched, when the location is behind the camera or on its plane.
     bool ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation) const;
+    // The camera as it stands now, to project many locations the same way.
+    FScreenProjection GetScreenProjection() const;
 
     // Runs a typed line on this machine's console; on the server that reaches the game mode's commands.
     // Answers whether a command or variable took it.

@@ -5,6 +5,7 @@
 #include "Settings/SaveOptionsFile.h"
 
 #include "Core/ConsoleManager.h"
+#include "Core/MachineContext.h"
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PlayerState.h"
@@ -17,10 +18,21 @@ KAZ_IMPLEMENT_CLASS(UPlayerModuleTools)
 
 namespace
 {
+// The machine's quality variable, once found: the HUD reads it for every point it projects, and a
+// console variable lives as long as its machine.
+struct FResolutionQualityLookup
+{
+    const IConsoleVariable* Variable = nullptr;
+};
+
 float ReadResolutionQuality()
 {
-    const IConsoleVariable* Quality = IConsoleManager::Get().FindConsoleVariable("sg.ResolutionQuality");
-    return Quality ? Quality->GetFloat() : 100.f;
+    FResolutionQualityLookup& Lookup = FMachineContext::Current().GetLocal<FResolutionQualityLookup>();
+    if (!Lookup.Variable)
+    {
+        Lookup.Variable = IConsoleManager::Get().FindConsoleVariable("sg.ResolutionQuality");
+    }
+    return Lookup.Variable ? Lookup.Variable->GetFloat() : 100.f;
 }
 
 // Alive in the world's pawn list: not gone, not going.
@@ -152,10 +164,12 @@ bool UPlayerModuleTools::PointsAreOnTheScreenCircle(APlayerController* _PlayerCo
     const float RadiusSquared = _Radius * _Radius;
     TArray<FVector2D> Projected;
     Projected.Reserve(_PointsArray.Num());
+    // The camera does not move while the points are projected: take it once.
+    const FScreenProjection Camera = _PlayerController->GetScreenProjection();
     for (const FVector& Point : _PointsArray)
     {
         FVector2D OnScreen;
-        if (!_PlayerController->ProjectWorldLocationToScreen(Point, OnScreen))
+        if (!Camera.Project(Point, OnScreen))
         {
             // Only the points before this one count for the rectangle.
             break;

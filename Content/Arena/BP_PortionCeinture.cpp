@@ -7,4 +7,8 @@ KAZ_IMPLEMENT_CLASS(ABP_PortionCeinture)
 ABP_PortionCeinture::ABP_PortionCeinture()
 {
     RootComponent = CreateDefaultSubobject<USceneComponent>("Root");
+    // Replicated, so that on a client the map's copy is a proxy of the server's: only the server's
+    // copy spawns asteroids, and clients receive them.
+    SetReplicates(true);
+    NetDormancy = DORM_DormantAll;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An arena belt portion as the map places it: the native class with a root component, so that the place the
 // map gives it counts (where its rocks go depends on that place). Without a root an actor stands at the
-// origin.
+// origin. It replicates: a client's copy is then a proxy, which spawns nothing.
 
 #include "Arena/PortionCeinture.h"
 

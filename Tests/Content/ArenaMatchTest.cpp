@@ -6,7 +6,11 @@
 
 #include "GameModes/DefaultPlayerState.h"
 
+#include "Content/Asteroids/Asteroid.h"
+
 #include "Framework/GameState.h"
+#include "World/ActorIterator.h"
+#include "World/SphereComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,39 @@ void ExpectShotsOfEveryWeaponHitAndDieUnderTheirIdsOnEveryMachine(const FArenaMa
         EXPECT_LE(Shots.SpawnedTypes.size() - Shots.Destroyed.size(), 40u) << "machine " << Machine;
     }
 }
+// The belt is made on the host alone; every client holds exactly the host's rocks, each as a proxy with
+// the host's size and body.
+void ExpectEveryAsteroidIsTheHostsOnEveryMachine(const FArenaMatch* Match)
+{
+    const auto Sizes = [](const FGameInstance& Machine, int32& OutCount, int32& OutAuthority)
+    {
+        std::map<FString, std::pair<FVector, float>> Found;
+        OutCount = 0;
+        OutAuthority = 0;
+        for (TActorIterator<AAsteroid> It(Machine.GetWorld()); It; ++It)
+        {
+            Found[It->GetName()] = {It->GetActorScale3D(), It->Sphere->GetScaledSphereRadius()};
+            ++OutCount;
+            OutAuthority += It->Role == ROLE_Authority;
+        }
+        return Found;
+    };
+    int32 HostCount = 0;
+    int32 HostAuthority = 0;
+    const auto HostSizes = Sizes(Match->Fixture.Host(), HostCount, HostAuthority);
+    ASSERT_GT(HostCount, 500);
+    EXPECT_EQ(HostAuthority, HostCount);
+    EXPECT_TRUE(std::any_of(HostSizes.begin(), HostSizes.end(),
+                            [](const auto& Entry) { return Entry.second.first != FVector::OneVector; }));
+    for (int32 Machine = 1; Machine < Match->Machines().Num(); ++Machine)
+    {
+        int32 Count = 0;
+        int32 Authority = 0;
+        EXPECT_EQ(Sizes(*Match->Machines()[Machine], Count, Authority), HostSizes) << "machine " << Machine;
+        EXPECT_EQ(Count, HostCount) << "machine " << Machine;
+        EXPECT_EQ(Authority, 0) << "machine " << Machine;
+    }
+}
 } // namespace
 
 TEST(ArenaMatch, ShortMatchPlaysEveryKindOfDeathAndKeepsEveryMachineInStep)
@@ -175,5 +212,9 @@ TEST(ArenaMatch, ShortMatchPlaysEveryKindOfDeathAndKeepsEveryMachineInStep)
     {
         SCOPED_TRACE("shots");
         ExpectShotsOfEveryWeaponHitAndDieUnderTheirIdsOnEveryMachine(&Match);
+    }
+    {
+        SCOPED_TRACE("asteroids");
+        ExpectEveryAsteroidIsTheHostsOnEveryMachine(&Match);
     }
 }

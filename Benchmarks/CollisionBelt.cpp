@@ -188,6 +188,78 @@ void BM_OverlappingPairs(benchmark::State& State)
 }
 BENCHMARK(BM_OverlappingPairs);
 
+// One frame of a world in a 16-player match: the belt at rest, 16 ship boxes (with overlap events) that
+// all move and turn, 4 shots that fly, each ship's HUD ray to every other ship, then the overlap pass.
+void BM_MatchFrame(benchmark::State& State)
+{
+    static FBelt Belt(false);
+    FCollisionScene& Scene = Belt.Scene;
+    constexpr int32 ShipCount = 16;
+    constexpr int32 ShotCount = 4;
+    static TArray<FCollisionBodyId> Ships;
+    static TArray<FCollisionBodyId> Shots;
+    const auto ShipPlace = [](int32 Ship, int32 Frame)
+    {
+        const float Angle =
+            2.f * PI * static_cast<float>(Ship) / ShipCount + 0.002f * static_cast<float>(Frame);
+        const float Distance = BeltRadius + ((Ship % 3) - 1) * 6000.f;
+        return FTransform(
+            FRotator(0.f, Angle * 180.f / PI + 90.f, 0.f),
+            FVector(Distance * std::cos(Angle), Distance * std::sin(Angle), (Ship % 2) * 800.f));
+    };
+    if (Ships.IsEmpty())
+    {
+        for (int32 Ship = 0; Ship < ShipCount + ShotCount; ++Ship)
+        {
+            FCollisionBodySettings Settings;
+            Settings.Shape = Ship < ShipCount ? FCollisionShape::MakeBox({400.f, 300.f, 150.f})
+                                              : FCollisionShape::MakeSphere(20.f);
+            Settings.Transform = ShipPlace(Ship, 0);
+            Settings.ObjectType = Ship < ShipCount ? ECC_Pawn : ECC_WorldDynamic;
+            Settings.bGenerateOverlaps = Ship < ShipCount;
+            Settings.UserData = reinterpret_cast<void*>(static_cast<intptr_t>(AsteroidCount + Ship + 1));
+            (Ship < ShipCount ? Ships : Shots).Add(Scene.AddBody(Settings));
+        }
+    }
+    int32 Frame = 0;
+    int64 Visible = 0;
+    FCollisionHit Hit;
+    TArray<FCollisionOverlapPair> Pairs;
+    for (auto _ : State)
+    {
+        ++Frame;
+        for (int32 Ship = 0; Ship < ShipCount; ++Ship)
+        {
+            Scene.SetBodyTransform(Ships[Ship], ShipPlace(Ship, Frame));
+        }
+        for (int32 Shot = 0; Shot < ShotCount; ++Shot)
+        {
+            Scene.SetBodyTransform(Shots[Shot], ShipPlace(Shot * 3, Frame * 7));
+        }
+        for (int32 From = 0; From < ShipCount; ++From)
+        {
+            const FCollisionBodySettings& Source = *Scene.FindBody(Ships[From]);
+            FCollisionIgnore Ignore;
+            Ignore.UserData.Add(Source.UserData);
+            for (int32 To = 0; To < ShipCount; ++To)
+            {
+                if (To != From && Scene.LineTraceSingle(Hit, Source.Transform.Translation,
+                                                        Scene.FindBody(Ships[To])->Transform.Translation,
+                                                        AllObjects, Ignore))
+                {
+                    Visible += Hit.Body == Ships[To] ? 1 : 0;
+                }
+            }
+        }
+        Scene.GetOverlappingPairs(Pairs);
+        benchmark::DoNotOptimize(Pairs.data());
+    }
+    State.counters["seen ratio"] =
+        benchmark::Counter(static_cast<double>(Visible) /
+                           (static_cast<double>(State.iterations()) * ShipCount * (ShipCount - 1)));
+}
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_FindFreeSpot(benchmark::State& State)
 {
     static FBelt Belt(false);

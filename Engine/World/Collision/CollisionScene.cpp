@@ -3,6 +3,7 @@
 #include "World/Collision/BoundsTreeWalk.h"
 #include "World/Collision/BulletShapeFactory.h"
 #include "World/Collision/RayShapeIntersection.h"
+#include "World/Collision/StillBoundsTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,9 @@ struct FCollisionScene::FImpl
         std::unique_ptr<btCollisionObject> Object;
         // Where the body is kept: see below.
         EPlace Place = EPlace::None;
-        // Its leaf in the moving or the still tree.
+        // Its leaf in the moving tree, or its item in the still tree.
         btDbvtNode* Leaf = nullptr;
+        int32 StillIndex = -1;
         // In the moving tree: its index in MovingBodies, and the overlap pass of its last change.
         int32 MovingIndex = -1;
         uint32 ChangedPass = 0;
@@ -55,16 +57,16 @@ struct FCollisionScene::FImpl
     btDbvtBroadphase Broadphase;
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     btDbvt MovingTree;
-    btDbvt StillTree;
+    FStillBoundsTree StillTree;
     // The moving tree's bodies, in no meaningful order.
     std::vector<FBody*> MovingBodies;
     // Overlap passes so far.
     uint32 Passes = 0;
-    // Bodies added to the still tree since it was last rebuilt.
-    int32 StillAddedSinceRebuild = 0;
     // Scratch space of the tree walks (queries are const but not reentrant).
     mutable std::vector<FBoundsTreeWalk::FRayEntry> RayStack;
     mutable std::vector<const btDbvtNode*> BoxStack;
+    mutable std::vector<FStillBoundsTree::FRayEntry> StillRayStack;
+    mutable std::vector<int32_t> StillBoxStack;
     // Indexed by id - 1 (ids are never reused): lookups cost no search, and walking the bodies never
     // depends on addresses.
     std::vector<std::unique_ptr<FBody>> Bodies;
@@ -176,9 +178,8 @@ struct FCollisionScene::FImpl
             RemoveFromMovingTree(Body);
             break;
         case EPlace::StillTree:
-            // Taking leaves out keeps the rest of the tree as good as it was: no rebuild needed.
-            StillTree.remove(Body.Leaf);
-            Body.Leaf = nullptr;
+            StillTree.Remove(Body.StillIndex);
+            Body.StillIndex = -1;
             break;
         case EPlace::None:
             break;
@@ -202,7 +203,8 @@ struct FCollisionScene::FImpl
             break;
         }
         case EPlace::StillTree:
-            StillTree.remove(Body.Leaf);
+            StillTree.Remove(Body.StillIndex);
+            Body.StillIndex = -1;
             AddToMovingTree(Body);
             break;
         case EPlace::None:
@@ -210,32 +212,42 @@ struct FCollisionScene::FImpl
         }
     }
 
-    // Once per overlap pass: bodies unchanged for SettlePasses go to the still tree, which is rebuilt
-    // when it has grown by an eighth since its last rebuild (adding leaves one by one slowly spoils it);
-    // the moving tree is tidied a little.
+    // Once per overlap pass. Every SettlePasses passes, the bodies unchanged for that long go to the still
+    // tree, which is then built afresh: when there are enough of them to be worth a build (an eighth of
+    // the tree), or when a quarter of its items have gone. The moving tree is tidied a little on every
+    // pass.
     void SettleBodies()
     {
         ++Passes;
         if (Passes % SettlePasses == 0)
         {
-            for (size_t Index = 0; Index < MovingBodies.size();)
+            const auto IsSettled = [this](const FBody* Body)
+            { return Passes - Body->ChangedPass >= SettlePasses; };
+            const int32 Settled =
+                static_cast<int32>(std::count_if(MovingBodies.begin(), MovingBodies.end(), IsSettled));
+            if ((Settled > 0 && Settled * 8 >= StillTree.GetNumLive()) ||
+                StillTree.GetNumRemoved() * 4 > StillTree.GetNumLive())
             {
-                FBody& Body = *MovingBodies[Index];
-                if (Passes - Body.ChangedPass < SettlePasses)
+                std::vector<FStillBoundsTree::FItem> Items = StillTree.GetItems();
+                for (size_t Index = 0; Index < MovingBodies.size();)
                 {
-                    ++Index;
-                    continue;
+                    FBody& Body = *MovingBodies[Index];
+                    if (!IsSettled(&Body))
+                    {
+                        ++Index;
+                        continue;
+                    }
+                    // Leaves MovingBodies[Index] to the last body, which is looked at next.
+                    RemoveFromMovingTree(Body);
+                    Body.Place = EPlace::StillTree;
+                    Items.push_back({GetBounds(*Body.Object), &Body});
                 }
-                // Leaves MovingBodies[Index] to the last body, which is looked at next.
-                RemoveFromMovingTree(Body);
-                Body.Place = EPlace::StillTree;
-                Body.Leaf = StillTree.insert(GetBounds(*Body.Object), &Body);
-                ++StillAddedSinceRebuild;
-            }
-            if (StillAddedSinceRebuild > 0 && StillAddedSinceRebuild * 8 >= StillTree.m_leaves)
-            {
-                StillTree.optimizeTopDown(RebuildBottomUpLeaves);
-                StillAddedSinceRebuild = 0;
+                StillTree.Build(std::move(Items));
+                const std::vector<FStillBoundsTree::FItem>& Built = StillTree.GetItems();
+                for (int32 Index = 0; Index < static_cast<int32>(Built.size()); ++Index)
+                {
+                    static_cast<FBody*>(Built[Index].Data)->StillIndex = Index;
+                }
             }
         }
         if (MovingTree.m_leaves > 1)
@@ -243,10 +255,6 @@ struct FCollisionScene::FImpl
             MovingTree.optimizeIncremental(1 + MovingTree.m_leaves / 100);
         }
     }
-
-    // Below this many leaves the still tree's rebuild pairs up the closest bounds (costly, quadratic and
-    // more), above it splits the leaves in halves.
-    static constexpr int RebuildBottomUpLeaves = 8;
 
     static bool IsSeenBy(const FBody& Body, const FCollisionObjectQueryParams& ObjectTypes,
                          const FCollisionIgnore& Ignore)
@@ -400,11 +408,10 @@ struct FCollisionScene::FImpl
             FBoundsTreeWalk::AlongRay(Tree->m_root, BoundsRay, Hits.Limit, RayStack,
                                       [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfProxyLeaf(Leaf)); });
         }
-        for (const btDbvt* Tree : {&MovingTree, &StillTree})
-        {
-            FBoundsTreeWalk::AlongRay(Tree->m_root, BoundsRay, Hits.Limit, RayStack,
-                                      [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfLeaf(Leaf)); });
-        }
+        FBoundsTreeWalk::AlongRay(MovingTree.m_root, BoundsRay, Hits.Limit, RayStack,
+                                  [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfLeaf(Leaf)); });
+        StillTree.AlongRay(BoundsRay, Hits.Limit, StillRayStack,
+                           [&Hits](const void* Data) { Hits.Visit(*static_cast<const FBody*>(Data)); });
         std::sort(Hits.Hits.begin(), Hits.Hits.end(), IsNearer);
         return std::move(Hits.Hits);
     }
@@ -462,18 +469,19 @@ struct FCollisionScene::FImpl
         btVector3 Max;
         ProbeShape->getAabb(Probe.getWorldTransform(), Min, Max);
         const btDbvtVolume ProbeBounds = btDbvtVolume::FromMM(Min, Max);
-        for (const btDbvt* Tree : {&MovingTree, &StillTree})
+        const auto Test = [&](const FBody& Body)
         {
-            FBoundsTreeWalk::OverBox(Tree->m_root, ProbeBounds, BoxStack,
-                                     [&](const btDbvtNode* Leaf)
-                                     {
-                                         const FBody& Body = BodyOfLeaf(Leaf);
-                                         if (IsSeenBy(Body, ObjectTypes, Ignore))
-                                         {
-                                             World.contactPairTest(&Probe, Body.Object.get(), Callback);
-                                         }
-                                         return !Callback.bFound;
-                                     });
+            if (IsSeenBy(Body, ObjectTypes, Ignore))
+            {
+                World.contactPairTest(&Probe, Body.Object.get(), Callback);
+            }
+            return !Callback.bFound;
+        };
+        if (FBoundsTreeWalk::OverBox(MovingTree.m_root, ProbeBounds, BoxStack,
+                                     [&Test](const btDbvtNode* Leaf) { return Test(BodyOfLeaf(Leaf)); }))
+        {
+            StillTree.OverBox(ProbeBounds, StillBoxStack,
+                              [&Test](const void* Data) { return Test(*static_cast<const FBody*>(Data)); });
         }
         return Callback.bFound;
     }

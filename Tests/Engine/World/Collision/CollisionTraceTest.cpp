@@ -450,3 +450,59 @@ TEST_F(FCollisionSceneTest, DegenerateRaysAndBadInputHitNothing)
     // The scene still answers sound rays afterwards.
     EXPECT_TRUE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {2000, 0, 0}, All()));
 }
+
+TEST_F(FCollisionSceneTest, BodiesAtRestAndMovingBodiesAnswerAlike)
+{
+    // Overlap passes let bodies left alone come to rest in the scene's tree of still bodies; a body that
+    // moves again leaves it. Answers must not depend on where a body is kept.
+    const auto Settle = [this]
+    {
+        TArray<FCollisionOverlapPair> Pairs;
+        for (int Pass = 0; Pass < 64; ++Pass)
+        {
+            Scene.GetOverlappingPairs(Pairs);
+        }
+    };
+    const FCollisionBodyId Low =
+        Add(FCollisionShape::MakeSphere(100.f), {1000, 0, 0}, ECC_WorldStatic, Tag(0));
+    const FCollisionBodyId High =
+        Add(FCollisionShape::MakeSphere(100.f), {1000, 0, 0}, ECC_WorldStatic, Tag(1));
+    const FCollisionBodyId Far =
+        Add(FCollisionShape::MakeSphere(50.f), {3000, 0, 0}, ECC_WorldStatic, Tag(2));
+    Settle();
+    // High moves away and back: it is now kept apart from Low, at the same distance.
+    ASSERT_TRUE(Scene.SetBodyTransform(High, FTransform(FVector(1000, 500, 0))));
+    ASSERT_TRUE(Scene.SetBodyTransform(High, FTransform(FVector(1000, 0, 0))));
+
+    FCollisionHit Hit;
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()));
+    EXPECT_EQ(Hit.Body, Low);
+    TArray<FCollisionHit> Hits;
+    ASSERT_TRUE(Scene.LineTraceMulti(Hits, {0, 0, 0}, {5000, 0, 0}, All()));
+    ASSERT_EQ(Hits.Num(), 3);
+    EXPECT_EQ(Hits[0].Body, Low);
+    EXPECT_EQ(Hits[1].Body, High);
+    EXPECT_EQ(Hits[2].Body, Far);
+
+    // A body at rest that moves is found where it went, not where it was.
+    ASSERT_TRUE(Scene.SetBodyTransform(Far, FTransform(FVector(0, 3000, 0))));
+    ASSERT_TRUE(Scene.LineTraceMulti(Hits, {0, 0, 0}, {5000, 0, 0}, All()));
+    EXPECT_EQ(Hits.Num(), 2);
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {0, 5000, 0}, All()));
+    EXPECT_EQ(Hit.Body, Far);
+    EXPECT_NEAR(Hit.Distance, 2950.f, 0.5f);
+    Settle();
+
+    // A removed body at rest is gone from traces and overlap tests; the others stay.
+    ASSERT_TRUE(Scene.RemoveBody(Low));
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()));
+    EXPECT_EQ(Hit.Body, High);
+    ASSERT_TRUE(Scene.RemoveBody(High));
+    EXPECT_FALSE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()));
+    const FCollisionShape Probe = FCollisionShape::MakeSphere(10.f);
+    EXPECT_FALSE(Scene.OverlapAnyTest(Probe, {1000, 0, 0}, FQuat::Identity, All()));
+    EXPECT_TRUE(Scene.OverlapAnyTest(Probe, {0, 3000, 0}, FQuat::Identity, All()));
+    Settle();
+    EXPECT_TRUE(Scene.OverlapAnyTest(Probe, {0, 3000, 0}, FQuat::Identity, All()));
+    EXPECT_EQ(Scene.GetNumBodies(), 1);
+}

@@ -3,8 +3,8 @@
 // its timer do), and one movement call per pawn per frame (a client's pawn calls the server, which
 // relays it to every machine; the host's pawn multicasts directly). Reports machine-frames per second
 // and the bytes a client receives and sends per second of game time at 60 frames per second. The argument
-// adds that many still replicated actors of one property each (the asteroid field's rocks, which never
-// change once placed).
+// adds that many still replicated actors of one property each, dormant as the asteroid field's rocks are
+// (they never change once placed).
 
 #include "Net/InProcessNetwork.h"
 #include "Net/NetDriver.h"
@@ -80,6 +80,7 @@ public:
     {
         bReplicates = true;
         bReplicateMovement = false;
+        NetDormancy = DORM_DormantAll;
     }
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override
     {

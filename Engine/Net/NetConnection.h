@@ -65,9 +65,11 @@ private:
         // to an actor this connection never receives (another player's controller) is not resent.
         std::vector<std::vector<uint8>> Values;
         std::vector<uint32> OpenReferences;
-        // The actor's snapshot version that Values were last brought up to: while the actor's snapshot
-        // keeps that version and refers to no actor, nothing needs comparing.
+        // The actor's snapshot version that Values were last brought up to, and the connection's
+        // OpenSerial then: while the actor's snapshot keeps that version and no actor opened or closed on
+        // the connection since (or the actor refers to none), nothing needs comparing.
         uint64 SyncedVersion = 0;
+        uint64 SyncedOpenSerial = 0;
     };
 
     FConnectionId Id;
@@ -85,6 +87,8 @@ private:
     bool bDormantSweep = true;
     // Indexed by actor id.
     std::vector<FActorShadow> Shadows;
+    // Grows whenever an actor opens or closes on the connection.
+    uint64 OpenSerial = 1;
     // Indexed by actor id, beside Shadows: the snapshot version of an actor that owns nothing, refers to
     // nothing and goes to everyone, when the connection holds that version as a simulated proxy; 0 when
     // not known. Kept apart and small so that a pass over many still actors reads little memory.

@@ -192,6 +192,7 @@ void FNetDriver::DetachWorld()
     Actors.clear();
     Awake.clear();
     WakeAfterPass.clear();
+    DenseActorsById.clear();
     ActorsById.clear();
     IdsByActor.clear();
     NextId = 1;
@@ -421,11 +422,13 @@ void FNetDriver::ConsiderActor(FNetConnection& Connection, FNetActor& Entry, uin
     {
         return;
     }
-    // An open actor whose snapshot has not changed since the connection was brought up to it, that refers
-    // to no actor and keeps its role, has nothing to send and is not looked at again.
+    // An open actor whose snapshot has not changed since the connection was brought up to it, whose
+    // references resolve there as they did then (it refers to no actor, or none opened or closed since)
+    // and that keeps its role, has nothing to send and is not looked at again.
     const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
     if (!Shadow.Values.empty() && Shadow.SyncedVersion == Entry.SnapshotVersion &&
-        !Entry.bSnapshotHasReferences && RoleThisPass(Entry, Connection, Controller) == Shadow.SentRole)
+        (!Entry.bSnapshotHasReferences || Shadow.SyncedOpenSerial == Connection.OpenSerial) &&
+        RoleThisPass(Entry, Connection, Controller) == Shadow.SentRole)
     {
         NoteSettled(Connection, Entry.Id.Value, PlainVersion);
         return;
@@ -735,6 +738,14 @@ AActor* FNetDriver::FindActor(FNetObjectId Id) const
 
 FNetDriver::FNetActor* FNetDriver::FindEntry(uint32 Id) const
 {
+    if (Id < DenseActorsById.size())
+    {
+        return DenseActorsById[Id];
+    }
+    if (Id < DenseIdLimit)
+    {
+        return nullptr;
+    }
     const auto Found = ActorsById.find(Id);
     return Found != ActorsById.end() ? Found->second : nullptr;
 }
@@ -763,7 +774,18 @@ void FNetDriver::Bind(AActor& Actor, FNetObjectId Id)
     Entry->Actor = &Actor;
     Entry->Key = &Actor;
     Entry->Layout = &GetLayout(Actor);
-    ActorsById[Id.Value] = Entry.get();
+    if (Id.Value < DenseIdLimit)
+    {
+        if (Id.Value >= DenseActorsById.size())
+        {
+            DenseActorsById.resize(std::max<size_t>(Id.Value + 1, DenseActorsById.size() * 2), nullptr);
+        }
+        DenseActorsById[Id.Value] = Entry.get();
+    }
+    else
+    {
+        ActorsById[Id.Value] = Entry.get();
+    }
     IdsByActor[&Actor] = Id.Value;
     // Ids mostly come in rising order: the place is nearly always the end.
     const auto Place = std::lower_bound(Actors.begin(), Actors.end(), Id.Value,
@@ -808,7 +830,14 @@ void FNetDriver::Unbind(FNetObjectId Id)
 
 void FNetDriver::EraseEntry(uint32 Id)
 {
-    ActorsById.erase(Id);
+    if (Id < DenseActorsById.size())
+    {
+        DenseActorsById[Id] = nullptr;
+    }
+    else
+    {
+        ActorsById.erase(Id);
+    }
     const auto Place = std::lower_bound(Actors.begin(), Actors.end(), Id,
                                         [](const std::unique_ptr<FNetActor>& Existing, uint32 Value)
                                         { return Existing->Id.Value < Value; });
@@ -930,6 +959,7 @@ void FNetDriver::OpenActor(FNetConnection& Connection, FNetActor& Entry, bool bW
     Shadow = FNetConnection::FActorShadow();
     Connection.SettledVersions[Entry.Id.Value] = 0;
     Shadow.bOpen = true;
+    ++Connection.OpenSerial;
     Shadow.SentRole = RoleFor(*Actor, Connection);
 
     FNetWriter& Item = BeginItem(ENetItem::Spawn);
@@ -1007,8 +1037,9 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
             Changed.push_back(Index);
         }
     }
-    // Every slot sent now or left out as equal holds the snapshot's bytes.
+    // Every slot sent now or left out as equal holds the snapshot's bytes and its open references.
     Shadow.SyncedVersion = Entry.SnapshotVersion;
+    Shadow.SyncedOpenSerial = Connection.OpenSerial;
     if (Changed.empty() && !bInitial)
     {
         return;
@@ -1036,6 +1067,7 @@ void FNetDriver::CloseActor(FNetConnection& Connection, FNetObjectId Id)
     EndItem(Connection, EMessageChannel::Reliable, ENetItem::Destroy);
     Connection.Shadows[Id.Value] = FNetConnection::FActorShadow();
     Connection.SettledVersions[Id.Value] = 0;
+    ++Connection.OpenSerial;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1053,54 +1085,57 @@ void FNetDriver::SendRemoteCall(AActor& Target, const FRemoteFunction& Function,
     }
     const EMessageChannel Channel =
         Function.IsReliable() ? EMessageChannel::Reliable : EMessageChannel::Unreliable;
-    const auto Send = [&](FNetConnection& Connection)
-    {
-        FNetWriter& Item = BeginItem(ENetItem::Call);
-        Item.Write(Id);
-        Item.Write(Function.GetId());
-        Payload.Write(Item, this);
-        EndItem(Connection, Channel, ENetItem::Call);
-    };
+    // The item is written once, with the buffer of the calls before (taken, so that a call issued while
+    // this one is sent writes into its own): references travel as ids, the same for every connection.
+    FNetWriter Call(std::move(CallBuffer));
+    Call.Write(Id);
+    Call.Write(Function.GetId());
+    Payload.Write(Call, this);
 
-    if (!bServer)
-    {
-        if (!Connections.empty() && Connections.front()->IsJoined())
-        {
-            Send(*Connections.front());
-        }
-        return;
-    }
     // A call for an actor the connection does not have yet creates it there first, so it never reaches a
     // client before its actor.
     const auto SendTo = [&](FNetConnection& Connection)
     {
-        if (!Connection.IsJoined() || !IsRelevant(Target, Connection))
+        if (bServer && (!Connection.IsJoined() || !IsRelevant(Target, Connection)))
         {
             return;
         }
-        FNetActor* Entry = FindEntry(Id.Value);
-        if (!Entry)
+        if (bServer)
         {
-            return;
+            FNetActor* Entry = FindEntry(Id.Value);
+            if (!Entry)
+            {
+                return;
+            }
+            if (!GetShadow(Connection, Id).bOpen)
+            {
+                OpenActor(Connection, *Entry, true);
+            }
         }
-        if (!GetShadow(Connection, Id).bOpen)
-        {
-            OpenActor(Connection, *Entry, true);
-        }
-        Send(Connection);
+        AppendItem(Connection, Channel, ENetItem::Call, Call.GetView());
     };
-    if (Function.GetKind() == ERemoteCallKind::Client)
+    if (!bServer)
+    {
+        if (!Connections.empty() && Connections.front()->IsJoined())
+        {
+            SendTo(*Connections.front());
+        }
+    }
+    else if (Function.GetKind() == ERemoteCallKind::Client)
     {
         if (FNetConnection* Owner = GetOwningConnection(&Target))
         {
             SendTo(*Owner);
         }
-        return;
     }
-    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    else
     {
-        SendTo(*Connection);
+        for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+        {
+            SendTo(*Connection);
+        }
     }
+    CallBuffer = Call.TakeBytes();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1115,6 +1150,12 @@ FNetWriter& FNetDriver::BeginItem(ENetItem Kind)
 
 void FNetDriver::EndItem(FNetConnection& Connection, EMessageChannel Channel, ENetItem Kind)
 {
+    AppendItem(Connection, Channel, Kind, Scratch.GetView());
+}
+
+void FNetDriver::AppendItem(FNetConnection& Connection, EMessageChannel Channel, ENetItem Kind,
+                            std::span<const uint8> Bytes)
+{
     const int32 ChannelIndex = static_cast<int32>(Channel);
     FNetWriter& Message = Connection.Pending[ChannelIndex];
     if (Message.Num() == 0)
@@ -1122,7 +1163,7 @@ void FNetDriver::EndItem(FNetConnection& Connection, EMessageChannel Channel, EN
         Message.Write(static_cast<uint8>(Epoch & 0xFF));
         Message.Write(static_cast<uint8>(Epoch >> 8));
     }
-    NetProtocol::AppendItem(Message, Kind, Scratch.GetView());
+    NetProtocol::AppendItem(Message, Kind, Bytes);
     if (Message.Num() >= MessageSoftLimit)
     {
         CloseMessage(Connection, Channel);
@@ -1563,21 +1604,24 @@ void FNetDriver::HandleDestroy(FNetConnection& Connection, FNetReader& Reader)
     World->DestroyActor(Actor);
 }
 
-const FRemoteFunction* FNetDriver::FindFunction(uint32 Id)
+FNetDriver::FKnownFunction* FNetDriver::FindFunction(uint32 Id)
 {
     // The registry is shared by every machine behind a lock; declarations live as long as the process, so
     // what was found once is kept here. An unknown id is asked again, and dropped again.
     const auto Known = KnownFunctions.find(Id);
     if (Known != KnownFunctions.end())
     {
-        return Known->second;
+        return &Known->second;
     }
     const FRemoteFunction* Function = FRemoteFunctionRegistry::Find(Id);
-    if (Function)
+    if (!Function)
     {
-        KnownFunctions.emplace(Id, Function);
+        return nullptr;
     }
-    return Function;
+    FKnownFunction& Added = KnownFunctions[Id];
+    Added.Function = Function;
+    Added.Payload = Function->MakePayload();
+    return &Added;
 }
 
 void FNetDriver::HandleCall(FNetConnection& Connection, FNetReader& Reader)
@@ -1588,11 +1632,12 @@ void FNetDriver::HandleCall(FNetConnection& Connection, FNetReader& Reader)
     {
         return Drop(ENetDrop::MalformedMessage, Connection);
     }
-    const FRemoteFunction* Function = FindFunction(FunctionId);
-    if (!Function)
+    FKnownFunction* Known = FindFunction(FunctionId);
+    if (!Known)
     {
         return Drop(ENetDrop::UnknownFunction, Connection);
     }
+    const FRemoteFunction* Function = Known->Function;
     const bool bToServer = Function->GetKind() == ERemoteCallKind::Server;
     if (bToServer != bServer)
     {
@@ -1607,7 +1652,7 @@ void FNetDriver::HandleCall(FNetConnection& Connection, FNetReader& Reader)
     {
         return Drop(ENetDrop::UnknownFunction, Connection);
     }
-    std::unique_ptr<FRemoteCallPayload> Payload = Function->MakePayload();
+    FRemoteCallPayload* Payload = Known->Payload.get();
     Payload->Read(Reader, this);
     if (!Reader.CheckAtEnd())
     {

@@ -157,6 +157,7 @@ private:
     FNetDriver(bool bInServer, std::unique_ptr<INetEndpoint> InEndpoint, FString InOptions);
 
     struct FNetActor;
+    struct FKnownFunction;
     class FRecordingMap;
 
     // Connections.
@@ -176,7 +177,7 @@ private:
     void HandleRole(FNetConnection& Connection, FNetReader& Reader);
     void HandleDestroy(FNetConnection& Connection, FNetReader& Reader);
     void HandleCall(FNetConnection& Connection, FNetReader& Reader);
-    const FRemoteFunction* FindFunction(uint32 Id);
+    FKnownFunction* FindFunction(uint32 Id);
     void Drop(ENetDrop Reason, const FNetConnection& Connection);
     void Refuse(FNetConnection& Connection, const FString& Text);
     void LogIn(FNetConnection& Connection);
@@ -213,6 +214,8 @@ private:
     // Messages: an item is written into the scratch writer between BeginItem and EndItem.
     FNetWriter& BeginItem(ENetItem Kind);
     void EndItem(FNetConnection& Connection, EMessageChannel Channel, ENetItem Kind);
+    void AppendItem(FNetConnection& Connection, EMessageChannel Channel, ENetItem Kind,
+                    std::span<const uint8> Bytes);
     void CloseMessage(FNetConnection& Connection, EMessageChannel Channel);
 
     bool bServer;
@@ -236,6 +239,9 @@ private:
     // Dormant actors found not plain while a connection gained them: awake from the next pass on.
     std::vector<FNetActor*> WakeAfterPass;
     bool bInPass = false;
+    // By id: ids below DenseIdLimit (all but a hostile peer's) in a table, the rest in a map.
+    static constexpr uint32 DenseIdLimit = 1u << 20;
+    std::vector<FNetActor*> DenseActorsById;
     std::unordered_map<uint32, FNetActor*> ActorsById;
     std::unordered_map<const UObject*, uint32> IdsByActor;
     uint32 NextId = 1;
@@ -257,8 +263,16 @@ private:
     std::vector<FPassActor> PassActors;
     std::vector<const AActor*> PassControllers;
     std::vector<int32> ChangedScratch;
-    // Remote calls found in the registry so far, by wire id.
-    std::unordered_map<uint32, const FRemoteFunction*> KnownFunctions;
+    // Remote calls found in the registry so far, by wire id, each with a payload that incoming calls are
+    // read into (every read writes every argument).
+    struct FKnownFunction
+    {
+        const FRemoteFunction* Function = nullptr;
+        std::unique_ptr<FRemoteCallPayload> Payload;
+    };
+    std::unordered_map<uint32, FKnownFunction> KnownFunctions;
+    // Reused by the remote calls sent: each call's item is written once for every connection it goes to.
+    TArray<uint8> CallBuffer;
 
     bool bRefused = false;
     FString RefusalText;

@@ -9,7 +9,9 @@
 #include "Object/WeakObjectPtr.h"
 #include "World/EngineTypes.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 class AActor;
@@ -63,9 +65,52 @@ private:
         // open then. A reference to an actor the connection does not have reads as none there, so the
         // property is sent again when that count changes (the actor opened), and only then: a reference
         // to an actor this connection never receives (another player's controller) is not resent.
-        std::vector<std::vector<uint8>> Values;
+        // The bytes sit in one buffer, slot after slot, so that bringing a connection up to date touches
+        // little memory.
+        std::vector<uint8> ValueBytes;
+        // Slot I's bytes are [ValueOffsets[I], ValueOffsets[I + 1]); empty before anything was sent.
+        std::vector<uint32> ValueOffsets;
         std::vector<uint32> OpenReferences;
-        // The actor's snapshot version that Values were last brought up to, and the connection's
+
+        bool HasValues() const { return !ValueOffsets.empty(); }
+        size_t NumValues() const { return ValueOffsets.empty() ? 0 : ValueOffsets.size() - 1; }
+        std::span<const uint8> GetValue(size_t Slot) const
+        {
+            return std::span<const uint8>(ValueBytes)
+                .subspan(ValueOffsets[Slot], ValueOffsets[Slot + 1] - ValueOffsets[Slot]);
+        }
+        // Count empty slots.
+        void ResetValues(size_t Count)
+        {
+            ValueBytes.clear();
+            ValueOffsets.assign(Count + 1, 0);
+            OpenReferences.assign(Count, 0);
+        }
+        void SetValue(size_t Slot, std::span<const uint8> Bytes)
+        {
+            const uint32 Start = ValueOffsets[Slot];
+            const uint32 Old = ValueOffsets[Slot + 1] - Start;
+            const uint32 New = static_cast<uint32>(Bytes.size());
+            if (New != Old)
+            {
+                // A value of another length (a string): the slots after it move.
+                const auto Place = ValueBytes.begin() + Start;
+                if (New > Old)
+                {
+                    ValueBytes.insert(Place + Old, New - Old, 0);
+                }
+                else
+                {
+                    ValueBytes.erase(Place + New, Place + Old);
+                }
+                for (size_t Next = Slot + 1; Next < ValueOffsets.size(); ++Next)
+                {
+                    ValueOffsets[Next] = ValueOffsets[Next] + New - Old;
+                }
+            }
+            std::copy(Bytes.begin(), Bytes.end(), ValueBytes.begin() + Start);
+        }
+        // The actor's snapshot version that the values were last brought up to, and the connection's
         // OpenSerial then: while the actor's snapshot keeps that version and no actor opened or closed on
         // the connection since (or the actor refers to none), nothing needs comparing.
         uint64 SyncedVersion = 0;

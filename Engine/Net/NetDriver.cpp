@@ -373,7 +373,7 @@ void FNetDriver::Replicate()
                 EndItem(Connection, EMessageChannel::Reliable, ENetItem::Role);
                 Shadow.SentRole = Role;
             }
-            SendProperties(Connection, *Entry, Shadow.Values.empty(), false);
+            SendProperties(Connection, *Entry, !Shadow.HasValues(), false);
             NoteSettled(Connection, Entry->Id.Value, Entry->PassPlainVersion);
         }
     }
@@ -426,7 +426,7 @@ void FNetDriver::ConsiderActor(FNetConnection& Connection, FNetActor& Entry, uin
     // references resolve there as they did then (it refers to no actor, or none opened or closed since)
     // and that keeps its role, has nothing to send and is not looked at again.
     const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
-    if (!Shadow.Values.empty() && Shadow.SyncedVersion == Entry.SnapshotVersion &&
+    if (Shadow.HasValues() && Shadow.SyncedVersion == Entry.SnapshotVersion &&
         (!Entry.bSnapshotHasReferences || Shadow.SyncedOpenSerial == Connection.OpenSerial) &&
         RoleThisPass(Entry, Connection, Controller) == Shadow.SentRole)
     {
@@ -478,7 +478,7 @@ void FNetDriver::NoteSettled(FNetConnection& Connection, uint32 Id, uint64 Plain
 {
     // Only a connection that holds exactly this version, as a simulated proxy, may skip the actor.
     const FNetConnection::FActorShadow& Shadow = Connection.Shadows[Id];
-    const bool bSettled = PlainVersion != 0 && Shadow.bOpen && !Shadow.Values.empty() &&
+    const bool bSettled = PlainVersion != 0 && Shadow.bOpen && Shadow.HasValues() &&
                           Shadow.SentRole == ROLE_SimulatedProxy && Shadow.SyncedVersion == PlainVersion;
     if (Id < Connection.SettledVersions.size())
     {
@@ -732,6 +732,11 @@ UObject* FNetDriver::FindObject(FNetObjectId Id) const
 
 AActor* FNetDriver::FindActor(FNetObjectId Id) const
 {
+    if (Id.Value < DenseActorsById.size())
+    {
+        AActor* Actor = DenseActorsById[Id.Value].Actor;
+        return Actor && World.Get() ? Actor : nullptr;
+    }
     const FNetActor* Entry = FindEntry(Id.Value);
     return Entry ? Entry->Actor.Get() : nullptr;
 }
@@ -740,7 +745,7 @@ FNetDriver::FNetActor* FNetDriver::FindEntry(uint32 Id) const
 {
     if (Id < DenseActorsById.size())
     {
-        return DenseActorsById[Id];
+        return DenseActorsById[Id].Entry;
     }
     if (Id < DenseIdLimit)
     {
@@ -778,9 +783,9 @@ void FNetDriver::Bind(AActor& Actor, FNetObjectId Id)
     {
         if (Id.Value >= DenseActorsById.size())
         {
-            DenseActorsById.resize(std::max<size_t>(Id.Value + 1, DenseActorsById.size() * 2), nullptr);
+            DenseActorsById.resize(std::max<size_t>(Id.Value + 1, DenseActorsById.size() * 2));
         }
-        DenseActorsById[Id.Value] = Entry.get();
+        DenseActorsById[Id.Value] = {Entry.get(), &Actor};
     }
     else
     {
@@ -832,7 +837,7 @@ void FNetDriver::EraseEntry(uint32 Id)
 {
     if (Id < DenseActorsById.size())
     {
-        DenseActorsById[Id] = nullptr;
+        DenseActorsById[Id] = {};
     }
     else
     {
@@ -986,14 +991,13 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     // connection holds are those that changed between the two versions, without comparing again. The
     // place (last slot) is compared all the same, since it is not kept while the actor does not send it.
     // Brought up to this very version, no property's bytes differ (only references may have opened).
-    const bool bKnown = !bInitial && Shadow.Values.size() == static_cast<size_t>(Count);
+    const bool bKnown = !bInitial && Shadow.NumValues() == static_cast<size_t>(Count);
     const bool bFromPrevious = bKnown && Shadow.SyncedVersion + 1 == Entry.SnapshotVersion &&
                                Entry.SlotsChanged.size() == static_cast<size_t>(Count);
     const bool bFromThis = bKnown && Shadow.SyncedVersion == Entry.SnapshotVersion;
-    if (Shadow.Values.size() != static_cast<size_t>(Count))
+    if (Shadow.NumValues() != static_cast<size_t>(Count))
     {
-        Shadow.Values.assign(static_cast<size_t>(Count), {});
-        Shadow.OpenReferences.assign(static_cast<size_t>(Count), 0);
+        Shadow.ResetValues(static_cast<size_t>(Count));
     }
     // How many of the actors a property refers to are open on this connection now.
     auto CountOpenReferences = [&](int32 Index)
@@ -1016,7 +1020,7 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
         {
             continue;
         }
-        const std::vector<uint8>& Last = Shadow.Values[static_cast<size_t>(Index)];
+        const std::span<const uint8> Last = Shadow.GetValue(static_cast<size_t>(Index));
         bool bSameBytes = false;
         if (bFromThis && Index != Count - 1)
         {
@@ -1054,7 +1058,7 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
         const std::span<const uint8> Bytes = Snapshot.Get(Index);
         Item.Write(static_cast<uint32>(Index == Count - 1 ? MovementPropertyIndex : Index));
         Item.WriteBytes(Bytes);
-        Shadow.Values[static_cast<size_t>(Index)].assign(Bytes.begin(), Bytes.end());
+        Shadow.SetValue(static_cast<size_t>(Index), Bytes);
         Shadow.OpenReferences[static_cast<size_t>(Index)] = CountOpenReferences(Index);
     }
     EndItem(Connection, EMessageChannel::Reliable, ENetItem::Properties);

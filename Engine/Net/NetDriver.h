@@ -239,9 +239,16 @@ private:
     // Dormant actors found not plain while a connection gained them: awake from the next pass on.
     std::vector<FNetActor*> WakeAfterPass;
     bool bInPass = false;
-    // By id: ids below DenseIdLimit (all but a hostile peer's) in a table, the rest in a map.
+    // By id: ids below DenseIdLimit (all but a hostile peer's) in a table, the rest in a map. The table
+    // keeps the actor too: every destruction in the bound world unbinds it first, so that while the world
+    // lives the address is good, and a lookup reads no more memory than the table's.
     static constexpr uint32 DenseIdLimit = 1u << 20;
-    std::vector<FNetActor*> DenseActorsById;
+    struct FDenseEntry
+    {
+        FNetActor* Entry = nullptr;
+        AActor* Actor = nullptr;
+    };
+    std::vector<FDenseEntry> DenseActorsById;
     std::unordered_map<uint32, FNetActor*> ActorsById;
     std::unordered_map<const UObject*, uint32> IdsByActor;
     uint32 NextId = 1;

@@ -96,6 +96,8 @@ void UPrimitiveComponent::CreateBody()
     Settings.UserData = this;
     Settings.bQueryEnabled = IsQueryCollisionEnabled();
     Settings.bGenerateOverlaps = bGenerateOverlapEvents;
+    // The components of one actor never overlap each other.
+    Settings.PairGroup = GetOwner();
     BodyId = World->GetCollisionScene().AddBody(Settings);
 }
 

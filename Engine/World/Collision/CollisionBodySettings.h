@@ -17,4 +17,6 @@ struct FCollisionBodySettings
     bool bQueryEnabled = true;
     // The body takes part in the overlap pairs (both bodies of a pair must have it).
     bool bGenerateOverlaps = false;
+    // Bodies of one group (the components of one actor, say) never pair with each other; none when null.
+    const void* PairGroup = nullptr;
 };

@@ -76,10 +76,29 @@ struct FCollisionScene::FImpl
     // for such bodies every SettlePasses passes.
     static constexpr uint32 SettlePasses = 16;
 
+    // Bodies of one group are never made a pair, so their contact is never tested (an actor's own
+    // meshes that touch would be tested every pass, and never reported).
+    struct FPairFilter final : btOverlapFilterCallback
+    {
+        bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override
+        {
+            const bool bMasks = (Proxy0->m_collisionFilterGroup & Proxy1->m_collisionFilterMask) != 0 &&
+                                (Proxy1->m_collisionFilterGroup & Proxy0->m_collisionFilterMask) != 0;
+            if (!bMasks)
+            {
+                return false;
+            }
+            const void* Group = BodyOf(Proxy0).Settings.PairGroup;
+            return Group == nullptr || Group != BodyOf(Proxy1).Settings.PairGroup;
+        }
+    };
+    FPairFilter PairFilter;
+
     FImpl()
     {
         // Pairs whose bounds no longer meet cannot penetrate: they skip the contact test.
         Dispatcher.setNearCallback(&NearCallback);
+        World.getPairCache()->setOverlapFilterCallback(&PairFilter);
     }
     ~FImpl()
     {

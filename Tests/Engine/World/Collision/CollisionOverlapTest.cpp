@@ -192,6 +192,36 @@ TEST_F(FCollisionSceneTest, OverlapPairsAppearOnceInIdOrderAndGoWhenBodiesPart)
     EXPECT_TRUE(PairsNow().IsEmpty());
 }
 
+TEST_F(FCollisionSceneTest, BodiesOfOneGroupNeverPair)
+{
+    int Owners[2] = {};
+    const auto AddInGroup = [this](const FVector& Location, void* UserData, const void* Group)
+    {
+        FCollisionBodySettings Settings;
+        Settings.Shape = FCollisionShape::MakeSphere(100.f);
+        Settings.Transform = FTransform(Location);
+        Settings.UserData = UserData;
+        Settings.bGenerateOverlaps = true;
+        Settings.PairGroup = Group;
+        return Scene.AddBody(Settings);
+    };
+    // A and B belong to one owner, C to another, D to none: all four overlap.
+    const FCollisionBodyId A = AddInGroup({0, 0, 0}, Tag(0), &Owners[0]);
+    const FCollisionBodyId B = AddInGroup({50, 0, 0}, Tag(1), &Owners[0]);
+    const FCollisionBodyId C = AddInGroup({0, 50, 0}, Tag(2), &Owners[1]);
+    const FCollisionBodyId D = AddInGroup({0, 0, 50}, Tag(3), nullptr);
+    const FCollisionBodyId E = AddInGroup({50, 50, 0}, Tag(4), nullptr);
+    TArray<FCollisionOverlapPair> Pairs;
+    Scene.GetOverlappingPairs(Pairs);
+    TArray<std::pair<FCollisionBodyId, FCollisionBodyId>> Found;
+    for (const FCollisionOverlapPair& Pair : Pairs)
+    {
+        Found.Add({Pair.A, Pair.B});
+    }
+    using FIds = TArray<std::pair<FCollisionBodyId, FCollisionBodyId>>;
+    EXPECT_EQ(Found, (FIds{{A, C}, {A, D}, {A, E}, {B, C}, {B, D}, {B, E}, {C, D}, {C, E}, {D, E}}));
+}
+
 TEST_F(FCollisionSceneTest, BodiesMoveChangeAndGoByStableIds)
 {
     const FCollisionBodyId First =

@@ -49,6 +49,11 @@ struct FNetDriver::FNetActor
     bool bSnapshotHasReferences = false;
     // Per slot, whether its bytes differ from the previous version's (all set for the first version).
     std::vector<uint8> SlotsChanged;
+    // The properties item of the slots that changed from the previous version to SharedItemVersion, for
+    // the connections that hold the previous version (see SendChangedSlots).
+    uint64 SharedItemVersion = 0;
+    std::vector<int32> SharedSlots;
+    TArray<uint8> SharedItem;
     // Server, valid during one replication pass only: the actor (null once destroyed), and whether it has
     // no owner (then it belongs to no connection unless it is that connection's player controller).
     AActor* PassActor = nullptr;
@@ -741,6 +746,12 @@ AActor* FNetDriver::FindActor(FNetObjectId Id) const
     return Entry ? Entry->Actor.Get() : nullptr;
 }
 
+const FRepLayout& FNetDriver::GetBoundLayout(FNetObjectId Id) const
+{
+    return Id.Value < DenseActorsById.size() ? *DenseActorsById[Id.Value].Layout
+                                             : *FindEntry(Id.Value)->Layout;
+}
+
 FNetDriver::FNetActor* FNetDriver::FindEntry(uint32 Id) const
 {
     if (Id < DenseActorsById.size())
@@ -785,7 +796,7 @@ void FNetDriver::Bind(AActor& Actor, FNetObjectId Id)
         {
             DenseActorsById.resize(std::max<size_t>(Id.Value + 1, DenseActorsById.size() * 2));
         }
-        DenseActorsById[Id.Value] = {Entry.get(), &Actor};
+        DenseActorsById[Id.Value] = {Entry.get(), &Actor, Entry->Layout};
     }
     else
     {
@@ -995,6 +1006,12 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
     const bool bFromPrevious = bKnown && Shadow.SyncedVersion + 1 == Entry.SnapshotVersion &&
                                Entry.SlotsChanged.size() == static_cast<size_t>(Count);
     const bool bFromThis = bKnown && Shadow.SyncedVersion == Entry.SnapshotVersion;
+    // One version behind, with no references and no place to send: exactly the slots that changed between
+    // the two versions go, the same item for every such connection, written once.
+    if (bFromPrevious && !Entry.bSnapshotHasReferences && Snapshot.Get(Count - 1).empty())
+    {
+        return SendChangedSlots(Connection, Entry);
+    }
     if (Shadow.NumValues() != static_cast<size_t>(Count))
     {
         Shadow.ResetValues(static_cast<size_t>(Count));
@@ -1062,6 +1079,46 @@ void FNetDriver::SendProperties(FNetConnection& Connection, FNetActor& Entry, bo
         Shadow.OpenReferences[static_cast<size_t>(Index)] = CountOpenReferences(Index);
     }
     EndItem(Connection, EMessageChannel::Reliable, ENetItem::Properties);
+}
+
+void FNetDriver::SendChangedSlots(FNetConnection& Connection, FNetActor& Entry)
+{
+    const FRepSnapshot& Snapshot = Entry.Snapshot;
+    if (Entry.SharedItemVersion != Entry.SnapshotVersion)
+    {
+        Entry.SharedItemVersion = Entry.SnapshotVersion;
+        Entry.SharedSlots.clear();
+        for (int32 Index = 0; Index + 1 < Snapshot.Num(); ++Index)
+        {
+            if (Entry.SlotsChanged[static_cast<size_t>(Index)] != 0)
+            {
+                Entry.SharedSlots.push_back(Index);
+            }
+        }
+        FNetWriter Item(std::move(Entry.SharedItem));
+        Item.Write(Entry.Id);
+        Item.Write(false);
+        Item.Write(static_cast<uint32>(Entry.SharedSlots.size()));
+        for (const int32 Index : Entry.SharedSlots)
+        {
+            Item.Write(static_cast<uint32>(Index));
+            Item.WriteBytes(Snapshot.Get(Index));
+        }
+        Entry.SharedItem = Item.TakeBytes();
+    }
+    FNetConnection::FActorShadow& Shadow = Connection.Shadows[Entry.Id.Value];
+    for (const int32 Index : Entry.SharedSlots)
+    {
+        // No references in this version: none open for the slot.
+        Shadow.SetValue(static_cast<size_t>(Index), Snapshot.Get(Index));
+        Shadow.OpenReferences[static_cast<size_t>(Index)] = 0;
+    }
+    Shadow.SyncedVersion = Entry.SnapshotVersion;
+    Shadow.SyncedOpenSerial = Connection.OpenSerial;
+    if (!Entry.SharedSlots.empty())
+    {
+        AppendItem(Connection, EMessageChannel::Reliable, ENetItem::Properties, Entry.SharedItem);
+    }
 }
 
 void FNetDriver::CloseActor(FNetConnection& Connection, FNetObjectId Id)
@@ -1527,13 +1584,12 @@ void FNetDriver::HandleProperties(FNetConnection& Connection, FNetReader& Reader
     {
         return Drop(ENetDrop::MalformedMessage, Connection);
     }
-    const FNetActor* Bound = FindEntry(Id.Value);
-    AActor* Actor = Bound ? Bound->Actor.Get() : nullptr;
+    AActor* Actor = FindActor(Id);
     if (!Actor)
     {
         return Drop(ENetDrop::UnknownActor, Connection);
     }
-    const FRepLayout& Layout = *Bound->Layout;
+    const FRepLayout& Layout = GetBoundLayout(Id);
     // Checked whole before anything is written, so that a bad item changes nothing.
     const std::span<const uint8> Values = Reader.ReadRemaining();
     {

@@ -195,6 +195,8 @@ private:
 
     // Sending actors.
     FNetActor* FindEntry(uint32 Id) const;
+    // The layout of a bound actor's class.
+    const FRepLayout& GetBoundLayout(FNetObjectId Id) const;
     FNetConnection::FActorShadow& GetShadow(FNetConnection& Connection, FNetObjectId Id);
     const FRepSnapshot& TakeSnapshot(FNetActor& Entry, bool bFresh);
     void PrepareForPass(FNetActor& Entry);
@@ -209,6 +211,7 @@ private:
                           const AActor* Controller) const;
     void OpenActor(FNetConnection& Connection, FNetActor& Entry, bool bWithProperties);
     void SendProperties(FNetConnection& Connection, FNetActor& Entry, bool bInitial, bool bFresh);
+    void SendChangedSlots(FNetConnection& Connection, FNetActor& Entry);
     void CloseActor(FNetConnection& Connection, FNetObjectId Id);
 
     // Messages: an item is written into the scratch writer between BeginItem and EndItem.
@@ -240,13 +243,14 @@ private:
     std::vector<FNetActor*> WakeAfterPass;
     bool bInPass = false;
     // By id: ids below DenseIdLimit (all but a hostile peer's) in a table, the rest in a map. The table
-    // keeps the actor too: every destruction in the bound world unbinds it first, so that while the world
-    // lives the address is good, and a lookup reads no more memory than the table's.
+    // keeps the actor and its layout too: every destruction in the bound world unbinds it first, so that
+    // while the world lives the address is good, and a lookup reads no more memory than the table's.
     static constexpr uint32 DenseIdLimit = 1u << 20;
     struct FDenseEntry
     {
         FNetActor* Entry = nullptr;
         AActor* Actor = nullptr;
+        const FRepLayout* Layout = nullptr;
     };
     std::vector<FDenseEntry> DenseActorsById;
     std::unordered_map<uint32, FNetActor*> ActorsById;

@@ -176,6 +176,35 @@ TEST(Replication, EveryPropertyTypeCrosses)
     EXPECT_EQ(Replica->Reference, nullptr);
 }
 
+TEST(Replication, ReferenceToAnActorTheConnectionGainsLaterResolvesThen)
+{
+    FNetTestRig Rig(23, {"?Name=one"});
+    ANetTestThing* Referrer = SpawnThing(Rig);
+    ANetTestThing* Private = SpawnThing(Rig);
+    Private->bOnlyRelevantToOwner = true;
+    Private->IntValue = 8;
+    Referrer->Reference = Private;
+    Rig.StepUntilJoined();
+    FMachine& Client = *Rig.Client(0).Machine;
+    ASSERT_EQ(FNetTestRig::FindAll<ANetTestThing>(Client).Num(), 1);
+    EXPECT_EQ(FNetTestRig::FindAll<ANetTestThing>(Client)[0]->Reference, nullptr);
+
+    // Nothing about the referrer changes; the actor it refers to becomes the client's.
+    AActor* Controller = nullptr;
+    for (ANetTestController* Candidate : FNetTestRig::FindAll<ANetTestController>(Rig.Host()))
+    {
+        Controller = Candidate != Rig.HostController ? Candidate : Controller;
+    }
+    ASSERT_NE(Controller, nullptr);
+    On(Rig.Host(), [&] { Private->SetOwner(Controller); });
+    Rig.Step(30);
+    TArray<ANetTestThing*> Things = FNetTestRig::FindAll<ANetTestThing>(Client);
+    ASSERT_EQ(Things.Num(), 2);
+    ASSERT_NE(Things[0]->Reference, nullptr);
+    EXPECT_EQ(Things[0]->Reference, Things[1]);
+    EXPECT_EQ(Things[1]->IntValue, 8);
+}
+
 TEST(Replication, OnlyChangesAreSentAndOverwriteClientWrites)
 {
     FNetTestRig Rig(5, {"?Name=one"});

@@ -43,10 +43,17 @@ struct FCollisionScene::FImpl
         // In the moving tree: its index in MovingBodies, and the overlap pass of its last change.
         int32 MovingIndex = -1;
         uint32 ChangedPass = 0;
+        // In the collision world: the bounds its broadphase holds, a margin wider than the body, so that
+        // small moves leave the broadphase as it is.
+        btDbvtVolume PairBounds;
     };
 
+    // How much wider than a body in pairs its broadphase bounds are: a ship covers about this in a few
+    // frames.
+    static constexpr btScalar PairBoundsMargin = 200;
+
     // Only the bodies that take part in pairs are in the collision world, whose broadphase looks for
-    // their pairs whenever one moves and on every overlap pass. The others (a belt of thousands of rocks,
+    // their pairs on every overlap pass. The others (a belt of thousands of rocks,
     // say) are in two bounds trees that traces and overlap tests walk as well but that never look for
     // pairs: a body is first in the moving tree, and moves to the still tree once it has stayed unchanged
     // for a few overlap passes; a still body that changes goes back to the moving tree. So bodies that
@@ -99,6 +106,8 @@ struct FCollisionScene::FImpl
         // Pairs whose bounds no longer meet cannot penetrate: they skip the contact test.
         Dispatcher.setNearCallback(&NearCallback);
         World.getPairCache()->setOverlapFilterCallback(&PairFilter);
+        // Pairs are looked for once per overlap pass, not at every move.
+        Broadphase.m_deferedcollide = true;
     }
     ~FImpl()
     {
@@ -114,9 +123,12 @@ struct FCollisionScene::FImpl
     static void NearCallback(btBroadphasePair& Pair, btCollisionDispatcher& InDispatcher,
                              const btDispatcherInfo& Info)
     {
-        const btBroadphaseProxy& First = *Pair.m_pProxy0;
-        const btBroadphaseProxy& Second = *Pair.m_pProxy1;
-        if (TestAabbAgainstAabb2(First.m_aabbMin, First.m_aabbMax, Second.m_aabbMin, Second.m_aabbMax))
+        // The broadphase holds wider bounds than the bodies': test the bodies' own.
+        const btCollisionObject& First =
+            *static_cast<const btCollisionObject*>(Pair.m_pProxy0->m_clientObject);
+        const btCollisionObject& Second =
+            *static_cast<const btCollisionObject*>(Pair.m_pProxy1->m_clientObject);
+        if (Intersect(GetBounds(First), GetBounds(Second)))
         {
             btCollisionDispatcher::defaultNearCallback(Pair, InDispatcher, Info);
         }
@@ -161,9 +173,19 @@ struct FCollisionScene::FImpl
         {
             Body.Place = EPlace::Pairs;
             World.addCollisionObject(Body.Object.get());
+            SetPairBounds(Body);
             return;
         }
         AddToMovingTree(Body);
+    }
+
+    void SetPairBounds(FBody& Body)
+    {
+        const btDbvtVolume Bounds = GetBounds(*Body.Object);
+        const btVector3 Margin(PairBoundsMargin, PairBoundsMargin, PairBoundsMargin);
+        Body.PairBounds = btDbvtVolume::FromMM(Bounds.Mins() - Margin, Bounds.Maxs() + Margin);
+        Broadphase.setAabb(Body.Object->getBroadphaseHandle(), Body.PairBounds.Mins(), Body.PairBounds.Maxs(),
+                           &Dispatcher);
     }
 
     void AddToMovingTree(FBody& Body)
@@ -212,8 +234,14 @@ struct FCollisionScene::FImpl
         switch (Body.Place)
         {
         case EPlace::Pairs:
-            World.updateSingleAabb(Body.Object.get());
+        {
+            const btDbvtVolume Bounds = GetBounds(*Body.Object);
+            if (!Body.PairBounds.Contain(Bounds))
+            {
+                SetPairBounds(Body);
+            }
             break;
+        }
         case EPlace::MovingTree:
         {
             btDbvtVolume Bounds = GetBounds(*Body.Object);

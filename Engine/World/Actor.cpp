@@ -150,7 +150,13 @@ bool AActor::SetActorRotation(const FQuat& NewRotation)
 
 bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep)
 {
-    return SetActorLocationAndRotation(NewLocation, NewRotation.Quaternion(), bSweep);
+    (void)bSweep;
+    if (!RootComponent)
+    {
+        return false;
+    }
+    RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation);
+    return true;
 }
 
 bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep)

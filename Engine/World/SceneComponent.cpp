@@ -125,6 +125,17 @@ void USceneComponent::SetWorldRotation(const FQuat& Rotation)
     SetRelativeTransformInternal(RelativeLocation, Relative.Rotator(), RelativeScale3D, &Relative);
 }
 
+void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const FRotator& Rotation)
+{
+    if (AttachParent)
+    {
+        SetWorldLocationAndRotation(Location, Rotation.Quaternion());
+        return;
+    }
+    // Without a parent the world rotation is the relative one: no conversion back from a quaternion.
+    SetRelativeTransformInternal(Location, Rotation, RelativeScale3D);
+}
+
 void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const FQuat& Rotation)
 {
     const FTransform Parent = GetParentTransform();

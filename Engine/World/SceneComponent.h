@@ -49,6 +49,7 @@ public:
     void SetWorldLocation(const FVector& Location);
     void SetWorldRotation(const FRotator& Rotation);
     void SetWorldRotation(const FQuat& Rotation);
+    void SetWorldLocationAndRotation(const FVector& Location, const FRotator& Rotation);
     void SetWorldLocationAndRotation(const FVector& Location, const FQuat& Rotation);
     void SetWorldScale3D(const FVector& Scale);
     void SetWorldTransform(const FTransform& Transform);

@@ -59,7 +59,17 @@ struct FCollisionScene::FImpl
     // for a few overlap passes; a still body that changes goes back to the moving tree. So bodies that
     // move every frame (shots) only ever cost their place in a small tree, and the big tree of bodies at
     // rest is rebuilt only when bodies come to rest in it.
-    btDefaultCollisionConfiguration Configuration;
+    // Bullet's default pools hold thousands of contacts, zeroed at every world's creation (megabytes per
+    // world, and a process may hold many worlds); a scene has a few pairs at a time, and a full pool
+    // simply takes from the heap.
+    static btDefaultCollisionConstructionInfo MakeConstructionInfo()
+    {
+        btDefaultCollisionConstructionInfo Info;
+        Info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        Info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return Info;
+    }
+    btDefaultCollisionConfiguration Configuration{MakeConstructionInfo()};
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};

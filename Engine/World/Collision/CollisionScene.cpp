@@ -75,6 +75,9 @@ struct FCollisionScene::FImpl
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     btDbvt MovingTree;
     FStillBoundsTree StillTree;
+    // The bodies in the collision world (those that take part in pairs), in no meaningful order.
+    std::vector<FBody*> PairBodies;
+    std::vector<btDbvtVolume> PairBoundsScratch;
     // The moving tree's bodies, in no meaningful order.
     std::vector<FBody*> MovingBodies;
     // Overlap passes so far.
@@ -93,30 +96,10 @@ struct FCollisionScene::FImpl
     // for such bodies every SettlePasses passes.
     static constexpr uint32 SettlePasses = 16;
 
-    // Bodies of one group are never made a pair, so their contact is never tested (an actor's own
-    // meshes that touch would be tested every pass, and never reported).
-    struct FPairFilter final : btOverlapFilterCallback
-    {
-        bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override
-        {
-            const bool bMasks = (Proxy0->m_collisionFilterGroup & Proxy1->m_collisionFilterMask) != 0 &&
-                                (Proxy1->m_collisionFilterGroup & Proxy0->m_collisionFilterMask) != 0;
-            if (!bMasks)
-            {
-                return false;
-            }
-            const void* Group = BodyOf(Proxy0).Settings.PairGroup;
-            return Group == nullptr || Group != BodyOf(Proxy1).Settings.PairGroup;
-        }
-    };
-    FPairFilter PairFilter;
-
     FImpl()
     {
-        // Pairs whose bounds no longer meet cannot penetrate: they skip the contact test.
-        Dispatcher.setNearCallback(&NearCallback);
-        World.getPairCache()->setOverlapFilterCallback(&PairFilter);
-        // Pairs are looked for once per overlap pass, not at every move.
+        // The broadphase serves queries only: the overlap pass finds pairs itself, so it never looks for
+        // any.
         Broadphase.m_deferedcollide = true;
     }
     ~FImpl()
@@ -127,20 +110,6 @@ struct FCollisionScene::FImpl
             {
                 RemoveFromWorld(*Body);
             }
-        }
-    }
-
-    static void NearCallback(btBroadphasePair& Pair, btCollisionDispatcher& InDispatcher,
-                             const btDispatcherInfo& Info)
-    {
-        // The broadphase holds wider bounds than the bodies': test the bodies' own.
-        const btCollisionObject& First =
-            *static_cast<const btCollisionObject*>(Pair.m_pProxy0->m_clientObject);
-        const btCollisionObject& Second =
-            *static_cast<const btCollisionObject*>(Pair.m_pProxy1->m_clientObject);
-        if (Intersect(GetBounds(First), GetBounds(Second)))
-        {
-            btCollisionDispatcher::defaultNearCallback(Pair, InDispatcher, Info);
         }
     }
 
@@ -184,6 +153,7 @@ struct FCollisionScene::FImpl
             Body.Place = EPlace::Pairs;
             World.addCollisionObject(Body.Object.get());
             SetPairBounds(Body);
+            PairBodies.push_back(&Body);
             return;
         }
         AddToMovingTree(Body);
@@ -224,6 +194,7 @@ struct FCollisionScene::FImpl
         {
         case EPlace::Pairs:
             World.removeCollisionObject(Body.Object.get());
+            std::erase(PairBodies, &Body);
             break;
         case EPlace::MovingTree:
             RemoveFromMovingTree(Body);
@@ -773,38 +744,51 @@ bool FCollisionScene::FindFreeSpot(const FCollisionShape& Shape, const FVector& 
 void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPairs)
 {
     OutPairs.Reset();
-    btCollisionWorld& World = Impl->World;
-    World.computeOverlappingPairs();
     Impl->SettleBodies();
-    // Contacts are found afresh each time, so the answer depends on where the bodies are now, not on what
-    // Bullet remembered from earlier calls.
-    for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)
+    // A few dozen bodies take part in pairs: every two whose own bounds meet, and that are not of one
+    // group, get a fresh contact test, so the answer depends on where the bodies are now only.
+    std::vector<FImpl::FBody*>& Bodies = Impl->PairBodies;
+    std::vector<btDbvtVolume>& Bounds = Impl->PairBoundsScratch;
+    Bounds.resize(Bodies.size());
+    for (size_t Index = 0; Index < Bodies.size(); ++Index)
     {
-        Impl->Dispatcher.getManifoldByIndexInternal(Index)->clearManifold();
+        Bounds[Index] = FImpl::GetBounds(*Bodies[Index]->Object);
     }
-    Impl->Dispatcher.dispatchAllCollisionPairs(World.getPairCache(), World.getDispatchInfo(),
-                                               &Impl->Dispatcher);
-    for (int32 Index = 0; Index < Impl->Dispatcher.getNumManifolds(); ++Index)
+    struct FPenetration final : btCollisionWorld::ContactResultCallback
     {
-        const btPersistentManifold* Manifold = Impl->Dispatcher.getManifoldByIndexInternal(Index);
         bool bPenetrates = false;
-        for (int32 Point = 0; Point < Manifold->getNumContacts() && !bPenetrates; ++Point)
+        btScalar addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override
         {
-            bPenetrates = Manifold->getContactPoint(Point).getDistance() < -PenetrationTolerance;
+            bPenetrates = bPenetrates || Point.getDistance() < -PenetrationTolerance;
+            return 0;
         }
-        const FImpl::FBody& First = FImpl::BodyOf(Manifold->getBody0());
-        const FImpl::FBody& Second = FImpl::BodyOf(Manifold->getBody1());
-        if (!bPenetrates || !FImpl::TakesPartInPairs(First) || !FImpl::TakesPartInPairs(Second))
+    };
+    for (size_t First = 0; First < Bodies.size(); ++First)
+    {
+        for (size_t Second = First + 1; Second < Bodies.size(); ++Second)
         {
-            continue;
+            const FImpl::FBody& One = *Bodies[First];
+            const FImpl::FBody& Other = *Bodies[Second];
+            const void* Group = One.Settings.PairGroup;
+            if ((Group != nullptr && Group == Other.Settings.PairGroup) ||
+                !Intersect(Bounds[First], Bounds[Second]))
+            {
+                continue;
+            }
+            FPenetration Contact;
+            Impl->World.contactPairTest(One.Object.get(), Other.Object.get(), Contact);
+            if (!Contact.bPenetrates)
+            {
+                continue;
+            }
+            const bool bInOrder = One.Id < Other.Id;
+            const FImpl::FBody& A = bInOrder ? One : Other;
+            const FImpl::FBody& B = bInOrder ? Other : One;
+            OutPairs.Add({A.Id, B.Id, A.Settings.UserData, B.Settings.UserData});
         }
-        const bool bInOrder = First.Id < Second.Id;
-        const FImpl::FBody& A = bInOrder ? First : Second;
-        const FImpl::FBody& B = bInOrder ? Second : First;
-        OutPairs.Add({A.Id, B.Id, A.Settings.UserData, B.Settings.UserData});
     }
     std::sort(OutPairs.begin(), OutPairs.end(),
               [](const FCollisionOverlapPair& L, const FCollisionOverlapPair& R)
               { return L.A != R.A ? L.A < R.A : L.B < R.B; });
-    OutPairs.erase(std::unique(OutPairs.begin(), OutPairs.end()), OutPairs.end());
 }

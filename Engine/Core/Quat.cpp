@@ -1,5 +1,7 @@
 #include "Core/Quat.h"
 
+#include <cmath>
+
 FQuat::FQuat(const FVector& Axis, float AngleRadians)
 {
     const float Half = 0.5f * AngleRadians;
@@ -73,8 +75,24 @@ FVector FQuat::UnrotateVector(const FVector& V) const
 
 FRotator FQuat::Rotator() const
 {
-    const FVector Forward = GetForwardVector();
-    const FVector Right = GetRightVector();
+    // Away from straight up or down, the angles come straight from the components (written for any
+    // length: every ratio below is the same for q and k q).
+    const float SizeSq = SizeSquared();
+    const float Singularity = SizeSq > 0.f ? (Z * X - W * Y) / SizeSq : 0.f;
+    if (std::abs(Singularity) <= 0.4999f)
+    {
+        const float PitchRadians = std::asin(2.f * Singularity);
+        const float YawRadians = FMath::Atan2(2.f * (W * Z + X * Y), W * W + X * X - Y * Y - Z * Z);
+        const float RollRadians = FMath::Atan2(-2.f * (W * X + Y * Z), W * W - X * X - Y * Y + Z * Z);
+        return FRotator(FMath::RadiansToDegrees(PitchRadians), FMath::RadiansToDegrees(YawRadians),
+                        FMath::RadiansToDegrees(RollRadians))
+            .GetNormalized();
+    }
+    // Near the poles the pitch is read from the forward axis, where it is precise (the axes of the unit
+    // quaternion: rotating by another length would scale them).
+    const FQuat Unit = SizeSq > 0.f ? GetNormalized() : *this;
+    const FVector Forward = Unit.GetForwardVector();
+    const FVector Right = Unit.GetRightVector();
     const float Horizontal = FMath::Sqrt(Forward.X * Forward.X + Forward.Y * Forward.Y);
     const float PitchRadians = FMath::Atan2(Forward.Z, Horizontal);
     float YawRadians = 0.f;

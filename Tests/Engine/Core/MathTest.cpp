@@ -48,18 +48,31 @@ TEST(MathTest, QuaternionReadBackIsNormalised)
         FRotator Out;
     };
     const FCase Cases[] = {
-        {{10, 20, 30}, {10, 20, 30}}, {{0, 270, 0}, {0, -90, 0}},           {{0, -180, 0}, {0, 180, 0}},
-        {{0, 540, 0}, {0, 180, 0}},   {{-45, -135, 170}, {-45, -135, 170}}, {{30, 0, -190}, {30, 0, 170}},
-        {{90, 0, 0}, {90, 0, 0}},     {{-90, 45, 0}, {-90, 45, 0}},
+        {{10, 20, 30}, {10, 20, 30}},
+        {{0, 270, 0}, {0, -90, 0}},
+        {{0, -180, 0}, {0, 180, 0}},
+        {{0, 540, 0}, {0, 180, 0}},
+        {{-45, -135, 170}, {-45, -135, 170}},
+        {{30, 0, -190}, {30, 0, 170}},
+        {{90, 0, 0}, {90, 0, 0}},
+        {{-90, 45, 0}, {-90, 45, 0}},
+        {{89.95f, 10, 20}, {89.95f, 10, 20}},
+        {{-88.9f, -60, 5}, {-88.9f, -60, 5}},
     };
     for (const FCase& Case : Cases)
     {
-        const FRotator Back = Case.In.Quaternion().Rotator();
-        EXPECT_NEAR(Back.Pitch, Case.Out.Pitch, 0.01f) << Case.In.ToString();
-        EXPECT_NEAR(Back.Yaw, Case.Out.Yaw, 0.01f) << Case.In.ToString();
-        EXPECT_NEAR(Back.Roll, Case.Out.Roll, 0.01f) << Case.In.ToString();
-        EXPECT_GT(Back.Yaw, -180.f);
-        EXPECT_LE(Back.Yaw, 180.f);
+        // A quaternion of another length stands for the same rotation.
+        for (const float Length : {1.f, 0.5f, 3.f})
+        {
+            const FQuat Unit = Case.In.Quaternion();
+            const FRotator Back =
+                FQuat(Unit.X * Length, Unit.Y * Length, Unit.Z * Length, Unit.W * Length).Rotator();
+            EXPECT_NEAR(Back.Pitch, Case.Out.Pitch, 0.01f) << Case.In.ToString() << " x" << Length;
+            EXPECT_NEAR(Back.Yaw, Case.Out.Yaw, 0.01f) << Case.In.ToString() << " x" << Length;
+            EXPECT_NEAR(Back.Roll, Case.Out.Roll, 0.01f) << Case.In.ToString() << " x" << Length;
+            EXPECT_GT(Back.Yaw, -180.f);
+            EXPECT_LE(Back.Yaw, 180.f);
+        }
     }
 }
 

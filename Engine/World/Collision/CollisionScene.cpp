@@ -3,6 +3,7 @@
 #include "World/Collision/BoundsTreeWalk.h"
 #include "World/Collision/BulletShapeFactory.h"
 #include "World/Collision/RayShapeIntersection.h"
+#include "World/Collision/ShapePenetration.h"
 #include "World/Collision/StillBoundsTree.h"
 
 #include <algorithm>
@@ -77,7 +78,12 @@ struct FCollisionScene::FImpl
     FStillBoundsTree StillTree;
     // The bodies in the collision world (those that take part in pairs), in no meaningful order.
     std::vector<FBody*> PairBodies;
-    std::vector<btDbvtVolume> PairBoundsScratch;
+    struct FPairReach
+    {
+        btVector3 Centre;
+        btScalar Radius;
+    };
+    std::vector<FPairReach> PairReachScratch;
     // The moving tree's bodies, in no meaningful order.
     std::vector<FBody*> MovingBodies;
     // Overlap passes so far.
@@ -745,14 +751,15 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
 {
     OutPairs.Reset();
     Impl->SettleBodies();
-    // A few dozen bodies take part in pairs: every two whose own bounds meet, and that are not of one
-    // group, get a fresh contact test, so the answer depends on where the bodies are now only.
-    std::vector<FImpl::FBody*>& Bodies = Impl->PairBodies;
-    std::vector<btDbvtVolume>& Bounds = Impl->PairBoundsScratch;
-    Bounds.resize(Bodies.size());
+    // A few dozen bodies take part in pairs: every two that are not of one group and whose bounding
+    // spheres meet get a fresh contact test, so the answer depends on where the bodies are now only.
+    const std::vector<FImpl::FBody*>& Bodies = Impl->PairBodies;
+    std::vector<FImpl::FPairReach>& Reaches = Impl->PairReachScratch;
+    Reaches.resize(Bodies.size());
     for (size_t Index = 0; Index < Bodies.size(); ++Index)
     {
-        Bounds[Index] = FImpl::GetBounds(*Bodies[Index]->Object);
+        const FImpl::FBody& Body = *Bodies[Index];
+        Reaches[Index] = {Body.Object->getWorldTransform().getOrigin(), Body.ScaledShape.GetBoundingRadius()};
     }
     struct FPenetration final : btCollisionWorld::ContactResultCallback
     {
@@ -771,14 +778,24 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
             const FImpl::FBody& One = *Bodies[First];
             const FImpl::FBody& Other = *Bodies[Second];
             const void* Group = One.Settings.PairGroup;
+            const btScalar Reach = Reaches[First].Radius + Reaches[Second].Radius;
             if ((Group != nullptr && Group == Other.Settings.PairGroup) ||
-                !Intersect(Bounds[First], Bounds[Second]))
+                Reaches[First].Centre.distance2(Reaches[Second].Centre) >= Reach * Reach)
             {
                 continue;
             }
-            FPenetration Contact;
-            Impl->World.contactPairTest(One.Object.get(), Other.Object.get(), Contact);
-            if (!Contact.bPenetrates)
+            const btCollisionObject& ObjectOne = *One.Object;
+            const btCollisionObject& ObjectOther = *Other.Object;
+            std::optional<bool> bPenetrates = FShapePenetration::PenetratesDeeperThan(
+                One.ScaledShape, ObjectOne.getWorldTransform(), Other.ScaledShape,
+                ObjectOther.getWorldTransform(), PenetrationTolerance);
+            if (!bPenetrates)
+            {
+                FPenetration Contact;
+                Impl->World.contactPairTest(One.Object.get(), Other.Object.get(), Contact);
+                bPenetrates = Contact.bPenetrates;
+            }
+            if (!*bPenetrates)
             {
                 continue;
             }

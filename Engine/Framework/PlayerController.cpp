@@ -142,7 +142,9 @@ void APlayerController::GetViewportSize(int32& SizeX, int32& SizeY) const
 FScreenProjection APlayerController::GetScreenProjection() const
 {
     FScreenProjection Projection;
-    GetPlayerViewPointQuat(Projection.ViewLocation, Projection.ViewRotation);
+    FQuat ViewRotation;
+    GetPlayerViewPointQuat(Projection.ViewLocation, ViewRotation);
+    Projection.SetViewRotation(ViewRotation);
     int32 SizeX = 0;
     int32 SizeY = 0;
     GetViewportSize(SizeX, SizeY);

@@ -2,10 +2,19 @@
 
 #include <cmath>
 
+void FScreenProjection::SetViewRotation(const FQuat& Rotation)
+{
+    ViewRotation = Rotation;
+    Forward = Rotation.GetForwardVector();
+    Right = Rotation.GetRightVector();
+    Up = Rotation.GetUpVector();
+}
+
 bool FScreenProjection::Project(const FVector& WorldLocation, FVector2D& ScreenLocation) const
 {
     // In the camera's frame: X ahead, Y right, Z up.
-    const FVector Local = ViewRotation.UnrotateVector(WorldLocation - ViewLocation);
+    const FVector Offset = WorldLocation - ViewLocation;
+    const FVector Local(Offset | Forward, Offset | Right, Offset | Up);
     if (!(Local.X > 0.f))
     {
         return false;

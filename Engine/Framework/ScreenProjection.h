@@ -11,10 +11,18 @@ struct FScreenProjection
 {
     FVector ViewLocation = FVector::ZeroVector;
     FQuat ViewRotation = FQuat::Identity;
+    // The camera's axes (ViewRotation's): a location's offset read along them is its place in the
+    // camera's frame.
+    FVector Forward = FVector::ForwardVector;
+    FVector Right = FVector::RightVector;
+    FVector Up = FVector::UpVector;
     float HalfWidth = 0.f;
     float HalfHeight = 0.f;
     // Pixels per unit of lateral offset at unit depth.
     float Scale = 0.f;
+
+    // Sets the rotation and the axes that go with it.
+    void SetViewRotation(const FQuat& Rotation);
 
     // The pixel where the location appears (from the top left corner, Y down); false, with
     // ScreenLocation untouched, when it is behind the camera or on its plane.

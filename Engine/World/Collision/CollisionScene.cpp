@@ -78,10 +78,15 @@ struct FCollisionScene::FImpl
     FStillBoundsTree StillTree;
     // The bodies in the collision world (those that take part in pairs), in no meaningful order.
     std::vector<FBody*> PairBodies;
+    // A body in pairs as the overlap pass sweeps it: its bounding sphere and the X span of that sphere.
     struct FPairReach
     {
         btVector3 Centre;
-        btScalar Radius;
+        btScalar Radius = 0;
+        btScalar MinX = 0;
+        btScalar MaxX = 0;
+        const void* Group = nullptr;
+        const FBody* Body = nullptr;
     };
     std::vector<FPairReach> PairReachScratch;
     // The moving tree's bodies, in no meaningful order.
@@ -759,8 +764,15 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
     for (size_t Index = 0; Index < Bodies.size(); ++Index)
     {
         const FImpl::FBody& Body = *Bodies[Index];
-        Reaches[Index] = {Body.Object->getWorldTransform().getOrigin(), Body.ScaledShape.GetBoundingRadius()};
+        const btVector3& Centre = Body.Object->getWorldTransform().getOrigin();
+        const btScalar Radius = Body.ScaledShape.GetBoundingRadius();
+        Reaches[Index] = {Centre, Radius, Centre.x() - Radius, Centre.x() + Radius, Body.Settings.PairGroup,
+                          &Body};
     }
+    // Swept along X: only spheres whose X spans overlap are compared.
+    std::sort(Reaches.begin(), Reaches.end(),
+              [](const FImpl::FPairReach& L, const FImpl::FPairReach& R)
+              { return L.MinX != R.MinX ? L.MinX < R.MinX : L.Body->Id < R.Body->Id; });
     struct FPenetration final : btCollisionWorld::ContactResultCallback
     {
         bool bPenetrates = false;
@@ -771,37 +783,36 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
             return 0;
         }
     };
-    for (size_t First = 0; First < Bodies.size(); ++First)
+    for (size_t First = 0; First < Reaches.size(); ++First)
     {
-        for (size_t Second = First + 1; Second < Bodies.size(); ++Second)
+        const FImpl::FPairReach& One = Reaches[First];
+        for (size_t Second = First + 1; Second < Reaches.size() && Reaches[Second].MinX < One.MaxX; ++Second)
         {
-            const FImpl::FBody& One = *Bodies[First];
-            const FImpl::FBody& Other = *Bodies[Second];
-            const void* Group = One.Settings.PairGroup;
-            const btScalar Reach = Reaches[First].Radius + Reaches[Second].Radius;
-            if ((Group != nullptr && Group == Other.Settings.PairGroup) ||
-                Reaches[First].Centre.distance2(Reaches[Second].Centre) >= Reach * Reach)
+            const FImpl::FPairReach& Other = Reaches[Second];
+            const btScalar Reach = One.Radius + Other.Radius;
+            if ((One.Group != nullptr && One.Group == Other.Group) ||
+                One.Centre.distance2(Other.Centre) >= Reach * Reach)
             {
                 continue;
             }
-            const btCollisionObject& ObjectOne = *One.Object;
-            const btCollisionObject& ObjectOther = *Other.Object;
+            const FImpl::FBody& BodyOne = *One.Body;
+            const FImpl::FBody& BodyOther = *Other.Body;
             std::optional<bool> bPenetrates = FShapePenetration::PenetratesDeeperThan(
-                One.ScaledShape, ObjectOne.getWorldTransform(), Other.ScaledShape,
-                ObjectOther.getWorldTransform(), PenetrationTolerance);
+                BodyOne.ScaledShape, BodyOne.Object->getWorldTransform(), BodyOther.ScaledShape,
+                BodyOther.Object->getWorldTransform(), PenetrationTolerance);
             if (!bPenetrates)
             {
                 FPenetration Contact;
-                Impl->World.contactPairTest(One.Object.get(), Other.Object.get(), Contact);
+                Impl->World.contactPairTest(BodyOne.Object.get(), BodyOther.Object.get(), Contact);
                 bPenetrates = Contact.bPenetrates;
             }
             if (!*bPenetrates)
             {
                 continue;
             }
-            const bool bInOrder = One.Id < Other.Id;
-            const FImpl::FBody& A = bInOrder ? One : Other;
-            const FImpl::FBody& B = bInOrder ? Other : One;
+            const bool bInOrder = BodyOne.Id < BodyOther.Id;
+            const FImpl::FBody& A = bInOrder ? BodyOne : BodyOther;
+            const FImpl::FBody& B = bInOrder ? BodyOther : BodyOne;
             OutPairs.Add({A.Id, B.Id, A.Settings.UserData, B.Settings.UserData});
         }
     }

@@ -47,7 +47,14 @@ struct FCollisionScene::FImpl
         // In the collision world: the bounds its broadphase holds, a margin wider than the body, so that
         // small moves leave the broadphase as it is.
         btDbvtVolume PairBounds;
+        // In the moving tree: the centre of its bounds at its last move.
+        btVector3 LastCentre{0, 0, 0};
     };
+
+    // A moving body's leaf covers this many of its last moves ahead, and this margin around.
+    static constexpr btScalar MovingLeafMovesAhead = 4;
+    static constexpr btScalar MovingLeafMargin = 10;
+    static constexpr btScalar MovingLeafMaxAhead = 2000;
 
     // How much wider than a body in pairs its broadphase bounds are: a ship covers about this in a few
     // frames.
@@ -182,7 +189,9 @@ struct FCollisionScene::FImpl
     void AddToMovingTree(FBody& Body)
     {
         Body.Place = EPlace::MovingTree;
-        Body.Leaf = MovingTree.insert(GetBounds(*Body.Object), &Body);
+        const btDbvtVolume Bounds = GetBounds(*Body.Object);
+        Body.Leaf = MovingTree.insert(Bounds, &Body);
+        Body.LastCentre = Bounds.Center();
         Body.MovingIndex = static_cast<int32>(MovingBodies.size());
         Body.ChangedPass = Passes;
         MovingBodies.push_back(&Body);
@@ -236,8 +245,16 @@ struct FCollisionScene::FImpl
         }
         case EPlace::MovingTree:
         {
+            // The leaf reaches ahead along the last move, so that a body in steady flight (a shot) is
+            // placed in the tree again only every few moves.
             btDbvtVolume Bounds = GetBounds(*Body.Object);
-            MovingTree.update(Body.Leaf, Bounds);
+            const btVector3 Centre = Bounds.Center();
+            // A jump (a teleport) is no flight: the reach ahead stays short.
+            btVector3 Ahead = (Centre - Body.LastCentre) * MovingLeafMovesAhead;
+            Ahead.setMax(btVector3(-MovingLeafMaxAhead, -MovingLeafMaxAhead, -MovingLeafMaxAhead));
+            Ahead.setMin(btVector3(MovingLeafMaxAhead, MovingLeafMaxAhead, MovingLeafMaxAhead));
+            Body.LastCentre = Centre;
+            MovingTree.update(Body.Leaf, Bounds, Ahead, MovingLeafMargin);
             Body.ChangedPass = Passes;
             break;
         }

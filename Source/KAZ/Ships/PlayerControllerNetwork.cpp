@@ -108,15 +108,15 @@ void APlayerControllerNetwork::InterpolateMovement(float SynchronizedTime)
     int32 Older = Count - 1;
     for (int32 Index = 0; Index < Count; ++Index)
     {
-        if (RenderTime >= m_MovementSamples[Index].time)
+        if (RenderTime >= GetMovementSample(Index).time)
         {
             Older = Index;
             break;
         }
     }
     const int32 Newer = Older > 0 ? Older - 1 : 0;
-    const MovementSample& From = m_MovementSamples[Older];
-    const MovementSample& To = m_MovementSamples[Newer];
+    const MovementSample& From = GetMovementSample(Older);
+    const MovementSample& To = GetMovementSample(Newer);
 
     // Past the newest sample the ship stands still (From and To are the same); before the oldest it
     // runs backwards along the two oldest (alpha below 0).
@@ -136,14 +136,11 @@ void APlayerControllerNetwork::RPC_ReplicateMovement_Implementation(const FVecto
     {
         return;
     }
-    const int32 Kept =
-        m_MovementSampleCount < MaxMovementSamples ? m_MovementSampleCount : MaxMovementSamples - 1;
-    for (int32 Index = Kept; Index > 0; --Index)
-    {
-        m_MovementSamples[Index] = m_MovementSamples[Index - 1];
-    }
-    m_MovementSamples[0] = MovementSample{time, position, rotation.Quaternion()};
-    m_MovementSampleCount = Kept + 1;
+    // The slot before the newest: free while the history fills, the oldest sample's once it is full.
+    m_NewestSample = (m_NewestSample + MaxMovementSamples - 1) % MaxMovementSamples;
+    m_MovementSamples[m_NewestSample] = MovementSample{time, position, rotation.Quaternion()};
+    m_MovementSampleCount =
+        m_MovementSampleCount < MaxMovementSamples ? m_MovementSampleCount + 1 : MaxMovementSamples;
 }
 
 void APlayerControllerNetwork::RPC_NotifyMovement_Implementation(const FVector& position,

@@ -71,7 +71,10 @@ public:
 
     int32 GetMovementSampleCount() const { return m_MovementSampleCount; }
     // Index 0 is the newest.
-    const MovementSample& GetMovementSample(int32 Index) const { return m_MovementSamples[Index]; }
+    const MovementSample& GetMovementSample(int32 Index) const
+    {
+        return m_MovementSamples[(m_NewestSample + Index) % MaxMovementSamples];
+    }
     float GetLastSyncRequestTime() const { return m_LastSyncRequestTime; }
 
     static constexpr int32 MaxMovementSamples = 60;
@@ -83,6 +86,9 @@ protected:
     void InterpolateMovement(float SynchronizedTime);
 
     int32 m_MovementSampleCount = 0;
+    // A ring: the newest sample is in slot m_NewestSample, the next older ones follow it (wrapping), so
+    // a new sample takes the oldest one's slot and nothing moves.
     MovementSample m_MovementSamples[MaxMovementSamples];
     float m_LastSyncRequestTime = -0.5f;
+    int32 m_NewestSample = 0;
 };

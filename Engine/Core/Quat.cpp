@@ -22,12 +22,6 @@ FQuat::FQuat(const FRotator& R)
     *this = YawQuat * (PitchQuat * RollQuat);
 }
 
-FQuat FQuat::operator*(const FQuat& Q) const
-{
-    return {W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
-            W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z};
-}
-
 bool FQuat::Equals(const FQuat& Q, float Tolerance) const
 {
     // q and -q are the same rotation.
@@ -58,19 +52,6 @@ FQuat FQuat::GetNormalized() const
     FQuat Result = *this;
     Result.Normalize();
     return Result;
-}
-
-FVector FQuat::RotateVector(const FVector& V) const
-{
-    // v' = v + 2w (q × v) + 2 q × (q × v), with q the vector part.
-    const FVector Q(X, Y, Z);
-    const FVector T = (Q ^ V) * 2.f;
-    return V + T * W + (Q ^ T);
-}
-
-FVector FQuat::UnrotateVector(const FVector& V) const
-{
-    return Inverse().RotateVector(V);
 }
 
 FRotator FQuat::Rotator() const

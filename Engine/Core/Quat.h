@@ -19,8 +19,13 @@ struct FQuat
 
     static const FQuat Identity;
 
-    // Composition: (A * B) rotates by B first, then by A.
-    FQuat operator*(const FQuat& Q) const;
+    // Composition: (A * B) rotates by B first, then by A. Inline, as the rotations below: every move,
+    // projection and interpolation uses them.
+    FQuat operator*(const FQuat& Q) const
+    {
+        return {W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
+                W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z};
+    }
     constexpr bool operator==(const FQuat& Q) const { return X == Q.X && Y == Q.Y && Z == Q.Z && W == Q.W; }
     bool Equals(const FQuat& Q, float Tolerance = KINDA_SMALL_NUMBER) const;
 
@@ -29,8 +34,14 @@ struct FQuat
     void Normalize();
     FQuat GetNormalized() const;
 
-    FVector RotateVector(const FVector& V) const;
-    FVector UnrotateVector(const FVector& V) const;
+    FVector RotateVector(const FVector& V) const
+    {
+        // v' = v + 2w (q × v) + 2 q × (q × v), with q the vector part.
+        const FVector Q(X, Y, Z);
+        const FVector T = (Q ^ V) * 2.f;
+        return V + T * W + (Q ^ T);
+    }
+    FVector UnrotateVector(const FVector& V) const { return Inverse().RotateVector(V); }
 
     FVector GetForwardVector() const { return RotateVector(FVector::ForwardVector); }
     FVector GetRightVector() const { return RotateVector(FVector::RightVector); }

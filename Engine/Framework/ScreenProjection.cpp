@@ -4,7 +4,6 @@
 
 void FScreenProjection::SetViewRotation(const FQuat& Rotation)
 {
-    ViewRotation = Rotation;
     Forward = Rotation.GetForwardVector();
     Right = Rotation.GetRightVector();
     Up = Rotation.GetUpVector();

@@ -10,9 +10,7 @@
 struct FScreenProjection
 {
     FVector ViewLocation = FVector::ZeroVector;
-    FQuat ViewRotation = FQuat::Identity;
-    // The camera's axes (ViewRotation's): a location's offset read along them is its place in the
-    // camera's frame.
+    // The camera's axes: a location's offset read along them is its place in the camera's frame.
     FVector Forward = FVector::ForwardVector;
     FVector Right = FVector::RightVector;
     FVector Up = FVector::UpVector;
@@ -21,7 +19,7 @@ struct FScreenProjection
     // Pixels per unit of lateral offset at unit depth.
     float Scale = 0.f;
 
-    // Sets the rotation and the axes that go with it.
+    // Sets the axes of the camera's rotation.
     void SetViewRotation(const FQuat& Rotation);
 
     // The pixel where the location appears (from the top left corner, Y down); false, with

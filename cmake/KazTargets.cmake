@@ -1,10 +1,13 @@
-# kaz_library(NAME DIRS dir... INCLUDE dir... LINK target...)
+# kaz_library(NAME DIRS dir... INCLUDE dir... LINK target... [DEFINES definition...])
 # A library made of every .cpp under the given folders. A layer whose folders hold no source yet becomes
 # an interface library, so the layers above link the same way whatever has been written so far.
-# Libraries are shared: classes register themselves (class lookup, asset paths) from static registrars,
-# which a static archive would drop when nothing names their object file.
+# Classes register themselves (class lookup, asset paths) from static registrars, which a static archive
+# would drop when nothing names their object file. Libraries are therefore shared, or, with
+# KAZ_STATIC_LIBRARIES, static archives that every program takes whole: NAME is then an interface target
+# over the archive NAME_archive, so what links NAME links the same way in both builds. One static program
+# lets calls cross the layers directly and, with link-time optimisation, be inlined across them.
 function(kaz_library NAME)
-    cmake_parse_arguments(ARG "" "" "DIRS;INCLUDE;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;INCLUDE;LINK;DEFINES" ${ARGN})
     set(SOURCES "")
     foreach(DIR IN LISTS ARG_DIRS)
         file(GLOB_RECURSE FOUND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
@@ -14,14 +17,23 @@ function(kaz_library NAME)
     foreach(DIR IN LISTS ARG_INCLUDE)
         list(APPEND INCLUDES ${CMAKE_SOURCE_DIR}/${DIR})
     endforeach()
-    if(SOURCES)
+    if(SOURCES AND KAZ_STATIC_LIBRARIES)
+        add_library(${NAME}_archive STATIC ${SOURCES})
+        target_include_directories(${NAME}_archive PUBLIC ${INCLUDES})
+        target_link_libraries(${NAME}_archive PUBLIC ${ARG_LINK})
+        target_compile_definitions(${NAME}_archive PUBLIC ${ARG_DEFINES})
+        add_library(${NAME} INTERFACE)
+        target_link_libraries(${NAME} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}_archive>")
+    elseif(SOURCES)
         add_library(${NAME} SHARED ${SOURCES})
         target_include_directories(${NAME} PUBLIC ${INCLUDES})
         target_link_libraries(${NAME} PUBLIC ${ARG_LINK})
+        target_compile_definitions(${NAME} PUBLIC ${ARG_DEFINES})
     else()
         add_library(${NAME} INTERFACE)
         target_include_directories(${NAME} INTERFACE ${INCLUDES})
         target_link_libraries(${NAME} INTERFACE ${ARG_LINK})
+        target_compile_definitions(${NAME} INTERFACE ${ARG_DEFINES})
     endif()
 endfunction()
 

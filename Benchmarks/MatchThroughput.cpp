@@ -6,6 +6,7 @@
 //   Match/4/1    a quick look: 4 players, 1 minute
 
 #include "Content/Match/MatchRunner.h"
+#include "Runtime/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,8 @@ double PeakMemoryMegabytes()
 
 void BM_Match(benchmark::State& State)
 {
+    // As the kaz program does.
+    UseLargeMemoryPages();
     FMatchSettings Settings;
     Settings.Players = static_cast<int32>(State.range(0));
     Settings.GameMinutes = static_cast<int32>(State.range(1));

@@ -104,3 +104,14 @@ function(kaz_test_suite NAME)
     file(WRITE ${PROPERTIES_FILE} "${PROPERTIES_SCRIPT}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROPERTIES_FILE})
 endfunction()
+
+# kaz_use_fast_allocator(TARGET)
+# Programs that play matches take their memory from mimalloc, which is quicker than the system's
+# allocator for many small objects and can back the heap with large pages (see
+# Engine/Runtime/ProcessMemory.h). Sanitizer builds keep the system's allocator, which they replace.
+function(kaz_use_fast_allocator TARGET)
+    if(KAZ_USE_MIMALLOC)
+        target_link_libraries(${TARGET} PRIVATE mimalloc)
+        target_compile_definitions(${TARGET} PRIVATE KAZ_USE_MIMALLOC=1)
+    endif()
+endfunction()

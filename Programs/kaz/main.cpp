@@ -2,6 +2,7 @@
 // below. Bad arguments give one line on standard error and exit status 2.
 
 #include "Commands.h"
+#include "Runtime/ProcessMemory.h"
 
 #include <fmt/core.h>
 
@@ -14,6 +15,7 @@ constexpr int Bad_Arguments = 2;
 
 int main(int argc, char** argv)
 {
+    UseLargeMemoryPages();
     CLI::App Program("KAZ: a LAN space-combat deathmatch. Play bot matches, announce and find matches on the "
                      "local network.",
                      "kaz");

@@ -9,10 +9,13 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PlayerState.h"
+#include "Framework/ScreenProjection.h"
 #include "World/Collision/CollisionShape.h"
 #include "World/World.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 KAZ_IMPLEMENT_CLASS(UPlayerModuleTools)
 
@@ -33,6 +36,87 @@ float ReadResolutionQuality()
         Lookup.Variable = IConsoleManager::Get().FindConsoleVariable("sg.ResolutionQuality");
     }
     return Lookup.Variable ? Lookup.Variable->GetFloat() : 100.f;
+}
+
+// The screen scale factor of FixProjectedPointWithScale, read once: a point becomes P * Base + P * Extra.
+// Reading it once for many points gives each point exactly what a call per point gives, since nothing
+// changes the quality variable or the options while the points are projected.
+struct FScreenScale
+{
+    float Base = 1.f;
+    float Extra = 0.f;
+
+    explicit FScreenScale(const ProjectionData& Projection)
+    {
+        Base = ReadResolutionQuality() > 50.f ? 1.f : 2.f;
+        if (USaveOptionsFile::GetCachedOptions().m_fullscreen)
+        {
+            // The ratio of the squared diagonals, not of their lengths.
+            const float Resolution = Projection.m_Resolution.SizeSquared();
+            const float Viewport = Projection.m_ViewportSize.SizeSquared();
+            if (Resolution > 0.f && Viewport > 0.f)
+            {
+                Extra = FMath::Max(Viewport / Resolution - 1.f, 0.f);
+            }
+        }
+    }
+
+    FVector2D Apply(const FVector2D& Point) const
+    {
+        return FVector2D(Point.X * Base + Point.X * Extra, Point.Y * Base + Point.Y * Extra);
+    }
+};
+
+// The circle test of PointsAreOnTheScreenCircle through a camera taken once. The rectangle's bounds
+// grow point by point, so no list of the projected points is kept.
+bool PointsTouchScreenCircle(const FScreenProjection& Camera, const FScreenScale& Scale,
+                             const FVector* Points, int32 Count, const FVector2D& Origin, float Radius)
+{
+    const float RadiusSquared = Radius * Radius;
+    FVector2D Min;
+    FVector2D Max;
+    bool bAnyProjected = false;
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        FVector2D OnScreen;
+        if (!Camera.Project(Points[Index], OnScreen))
+        {
+            // Only the points before this one count for the rectangle.
+            break;
+        }
+        const FVector2D Scaled = Scale.Apply(OnScreen);
+        if (RadiusSquared > FVector2D::DistSquared(Origin, Scaled))
+        {
+            return true;
+        }
+        if (!bAnyProjected)
+        {
+            Min = Scaled;
+            Max = Scaled;
+            bAnyProjected = true;
+        }
+        Min = FVector2D(FMath::Min(Min.X, Scaled.X), FMath::Min(Min.Y, Scaled.Y));
+        Max = FVector2D(FMath::Max(Max.X, Scaled.X), FMath::Max(Max.Y, Scaled.Y));
+    }
+    if (!bAnyProjected)
+    {
+        return false;
+    }
+    // Half-open: the minimum edges belong to the rectangle, the maximum edges do not.
+    return Min.X <= Origin.X && Origin.X < Max.X && Min.Y <= Origin.Y && Origin.Y < Max.Y;
+}
+
+// The eight corners of a box in GetMeshBoundingBox's order.
+using FBoxCorners = std::array<FVector, 8>;
+
+FBoxCorners BoxCorners(const AABBData& Bounds)
+{
+    const FVector& O = Bounds.m_Origin;
+    const FVector& E = Bounds.m_BoxExtent;
+    return {FVector(O.X + E.X, O.Y + E.Y, O.Z + E.Z), FVector(O.X + E.X, O.Y - E.Y, O.Z - E.Z),
+            FVector(O.X + E.X, O.Y - E.Y, O.Z + E.Z), FVector(O.X + E.X, O.Y + E.Y, O.Z - E.Z),
+            FVector(O.X - E.X, O.Y + E.Y, O.Z + E.Z), FVector(O.X - E.X, O.Y - E.Y, O.Z + E.Z),
+            FVector(O.X - E.X, O.Y + E.Y, O.Z - E.Z), FVector(O.X - E.X, O.Y - E.Y, O.Z - E.Z)};
 }
 
 // Alive in the world's pawn list: not gone, not going.
@@ -60,18 +144,19 @@ APawn* FindPawnById(const UWorld& World, int32 Id)
     return nullptr;
 }
 
-// The aim test of one owner ship seen through one local controller.
+// The aim test of one owner ship seen through one local controller. The camera, the screen scale and
+// the screen centre stay as they are for the whole walk over the candidates, so they are taken once.
 class FAimTest
 {
 public:
-    FAimTest(const AActor& InOwnerShip, APlayerController& InController, const ProjectionData& InProjection)
-        : Controller(InController), Projection(InProjection), OwnerLocation(InOwnerShip.GetActorLocation()),
-          LineOfSightParams(FName("PlayerModuleTools_LineOfSight"), false, &InOwnerShip),
-          AllButPawns(FCollisionObjectQueryParams::AllButPawns)
+    FAimTest(const AActor& InOwnerShip, const APlayerController& InController,
+             const ProjectionData& InProjection)
+        : OwnerShip(InOwnerShip), OwnerLocation(InOwnerShip.GetActorLocation()),
+          Camera(InController.GetScreenProjection()), Scale(InProjection)
     {
         int32 Width = 0;
         int32 Height = 0;
-        Controller.GetViewportSize(Width, Height);
+        InController.GetViewportSize(Width, Height);
         ScreenCentre = FVector2D(static_cast<float>(Width) * 0.5f, static_cast<float>(Height) * 0.5f);
     }
 
@@ -84,9 +169,9 @@ public:
         {
             return false;
         }
-        if (!UPlayerModuleTools::PointsAreOnTheScreenCircle(
-                &Controller, UPlayerModuleTools::GetMeshBoundingBox(Candidate.m_MeshBounds), ScreenCentre,
-                UPlayerModuleTools::CrosshairRadius, Projection))
+        const FBoxCorners Corners = BoxCorners(Candidate.m_MeshBounds);
+        if (!PointsTouchScreenCircle(Camera, Scale, Corners.data(), static_cast<int32>(Corners.size()),
+                                     ScreenCentre, UPlayerModuleTools::CrosshairRadius))
         {
             return false;
         }
@@ -94,23 +179,31 @@ public:
         return OutDistanceSquared <= UPlayerModuleTools::TargetingRangeSquared;
     }
 
-    // Step 4: nothing but pawns between the owner's ship and the candidate's.
+    // Step 4: nothing but pawns between the owner's ship and the candidate's. The query options are
+    // made for the first candidate that gets this far: most never do.
     bool HasLineOfSight(const UWorld& World, const ADefaultPlayerState& Candidate) const
     {
+        if (!LineOfSightParams)
+        {
+            LineOfSightParams.emplace(FName("PlayerModuleTools_LineOfSight"), false, &OwnerShip);
+        }
         FHitResult Hit;
-        return !World.LineTraceSingle(Hit, OwnerLocation, Candidate.m_Position, LineOfSightParams,
-                                      AllButPawns);
+        return !World.LineTraceSingle(Hit, OwnerLocation, Candidate.m_Position, *LineOfSightParams,
+                                      FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllButPawns));
     }
 
     const FVector& GetOwnerLocation() const { return OwnerLocation; }
+    // The camera the candidates were seen through, and the scale of their points.
+    const FScreenProjection& GetCamera() const { return Camera; }
+    const FScreenScale& GetScale() const { return Scale; }
 
 private:
-    APlayerController& Controller;
-    const ProjectionData& Projection;
+    const AActor& OwnerShip;
     FVector OwnerLocation;
+    FScreenProjection Camera;
+    FScreenScale Scale;
     FVector2D ScreenCentre;
-    FCollisionQueryParams LineOfSightParams;
-    FCollisionObjectQueryParams AllButPawns;
+    mutable std::optional<FCollisionQueryParams> LineOfSightParams;
 };
 
 // A hit the laser's aim ray looks through: the shooter's own ship, or a pawn nobody flies.
@@ -129,20 +222,7 @@ bool IsSkippedAimHit(const FHitResult& Hit, int32 OwnerId)
 FVector2D UPlayerModuleTools::FixProjectedPointWithScale(const FVector2D& _ProjectedPoint,
                                                          const ProjectionData& _ProjectionData)
 {
-    const float Base = ReadResolutionQuality() > 50.f ? 1.f : 2.f;
-    float Extra = 0.f;
-    if (USaveOptionsFile::GetCachedOptions().m_fullscreen)
-    {
-        // The ratio of the squared diagonals, not of their lengths.
-        const float Resolution = _ProjectionData.m_Resolution.SizeSquared();
-        const float Viewport = _ProjectionData.m_ViewportSize.SizeSquared();
-        if (Resolution > 0.f && Viewport > 0.f)
-        {
-            Extra = FMath::Max(Viewport / Resolution - 1.f, 0.f);
-        }
-    }
-    return FVector2D(_ProjectedPoint.X * Base + _ProjectedPoint.X * Extra,
-                     _ProjectedPoint.Y * Base + _ProjectedPoint.Y * Extra);
+    return FScreenScale(_ProjectionData).Apply(_ProjectedPoint);
 }
 
 FVector2D UPlayerModuleTools::FixeWidgetPosition(const FVector2D& _DesiredPosition,
@@ -161,39 +241,9 @@ bool UPlayerModuleTools::PointsAreOnTheScreenCircle(APlayerController* _PlayerCo
     {
         return false;
     }
-    const float RadiusSquared = _Radius * _Radius;
-    TArray<FVector2D> Projected;
-    Projected.Reserve(_PointsArray.Num());
     // The camera does not move while the points are projected: take it once.
-    const FScreenProjection Camera = _PlayerController->GetScreenProjection();
-    for (const FVector& Point : _PointsArray)
-    {
-        FVector2D OnScreen;
-        if (!Camera.Project(Point, OnScreen))
-        {
-            // Only the points before this one count for the rectangle.
-            break;
-        }
-        const FVector2D Scaled = FixProjectedPointWithScale(OnScreen, _ProjectionData);
-        if (RadiusSquared > FVector2D::DistSquared(_Origin, Scaled))
-        {
-            return true;
-        }
-        Projected.Add(Scaled);
-    }
-    if (Projected.IsEmpty())
-    {
-        return false;
-    }
-    FVector2D Min = Projected[0];
-    FVector2D Max = Projected[0];
-    for (const FVector2D& Point : Projected)
-    {
-        Min = FVector2D(FMath::Min(Min.X, Point.X), FMath::Min(Min.Y, Point.Y));
-        Max = FVector2D(FMath::Max(Max.X, Point.X), FMath::Max(Max.Y, Point.Y));
-    }
-    // Half-open: the minimum edges belong to the rectangle, the maximum edges do not.
-    return Min.X <= _Origin.X && _Origin.X < Max.X && Min.Y <= _Origin.Y && _Origin.Y < Max.Y;
+    return PointsTouchScreenCircle(_PlayerController->GetScreenProjection(), FScreenScale(_ProjectionData),
+                                   _PointsArray.data(), _PointsArray.Num(), _Origin, _Radius);
 }
 
 int32 UPlayerModuleTools::GetPlasmaTargetId(int32 _OwnerId, TArray<ADefaultPlayerState*> _PlayerStates,
@@ -259,9 +309,9 @@ TArray<PlayerInfoForHUD> UPlayerModuleTools::GetPlayerInfosForHUD(AActor* _Owner
         Info.Location = Pawn->GetActorLocation();
         Info.DistanceSquared = FVector::DistSquared(Info.Location, Aim.GetOwnerLocation());
         FVector2D OnScreen;
-        if (_LocalController->ProjectWorldLocationToScreen(Info.Location, OnScreen))
+        if (Aim.GetCamera().Project(Info.Location, OnScreen))
         {
-            Info.LocationProjected = FixProjectedPointWithScale(OnScreen, _ProjectionData);
+            Info.LocationProjected = Aim.GetScale().Apply(OnScreen);
         }
     }
     return Infos;
@@ -269,19 +319,8 @@ TArray<PlayerInfoForHUD> UPlayerModuleTools::GetPlayerInfosForHUD(AActor* _Owner
 
 TArray<FVector> UPlayerModuleTools::GetMeshBoundingBox(const AABBData& _Bounds)
 {
-    const FVector& O = _Bounds.m_Origin;
-    const FVector& E = _Bounds.m_BoxExtent;
-    TArray<FVector> Corners;
-    Corners.Reserve(8);
-    Corners.Add(FVector(O.X + E.X, O.Y + E.Y, O.Z + E.Z));
-    Corners.Add(FVector(O.X + E.X, O.Y - E.Y, O.Z - E.Z));
-    Corners.Add(FVector(O.X + E.X, O.Y - E.Y, O.Z + E.Z));
-    Corners.Add(FVector(O.X + E.X, O.Y + E.Y, O.Z - E.Z));
-    Corners.Add(FVector(O.X - E.X, O.Y + E.Y, O.Z + E.Z));
-    Corners.Add(FVector(O.X - E.X, O.Y - E.Y, O.Z + E.Z));
-    Corners.Add(FVector(O.X - E.X, O.Y + E.Y, O.Z - E.Z));
-    Corners.Add(FVector(O.X - E.X, O.Y - E.Y, O.Z - E.Z));
-    return Corners;
+    const FBoxCorners Corners = BoxCorners(_Bounds);
+    return TArray<FVector>(Corners.begin(), Corners.end());
 }
 
 FTransform UPlayerModuleTools::GetLaserTransform(float _Offset, const FTransform& _SpawnTransform,

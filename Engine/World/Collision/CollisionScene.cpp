@@ -22,8 +22,6 @@ struct FCollisionScene::FImpl
     enum class EPlace : uint8
     {
         None,
-        // In the collision world.
-        Pairs,
         MovingTree,
         StillTree,
     };
@@ -38,15 +36,16 @@ struct FCollisionScene::FImpl
         std::unique_ptr<btCollisionObject> Object;
         // Where the body is kept: see below.
         EPlace Place = EPlace::None;
+        // Whether it is one of the bodies the overlap pass pairs.
+        bool bInPairs = false;
+        // The radius of ScaledShape's bounding sphere, which the overlap pass compares.
+        btScalar BoundingRadius = 0;
         // Its leaf in the moving tree, or its item in the still tree.
         btDbvtNode* Leaf = nullptr;
         int32 StillIndex = -1;
         // In the moving tree: its index in MovingBodies, and the overlap pass of its last change.
         int32 MovingIndex = -1;
         uint32 ChangedPass = 0;
-        // In the collision world: the bounds its broadphase holds, a margin wider than the body, so that
-        // small moves leave the broadphase as it is.
-        btDbvtVolume PairBounds;
         // In the moving tree: the centre of its bounds at its last move.
         btVector3 LastCentre{0, 0, 0};
     };
@@ -56,17 +55,13 @@ struct FCollisionScene::FImpl
     static constexpr btScalar MovingLeafMargin = 10;
     static constexpr btScalar MovingLeafMaxAhead = 2000;
 
-    // How much wider than a body in pairs its broadphase bounds are: a ship covers about this in a few
-    // frames.
-    static constexpr btScalar PairBoundsMargin = 200;
-
-    // Only the bodies that take part in pairs are in the collision world, whose broadphase looks for
-    // their pairs on every overlap pass. The others (a belt of thousands of rocks,
-    // say) are in two bounds trees that traces and overlap tests walk as well but that never look for
-    // pairs: a body is first in the moving tree, and moves to the still tree once it has stayed unchanged
-    // for a few overlap passes; a still body that changes goes back to the moving tree. So bodies that
-    // move every frame (shots) only ever cost their place in a small tree, and the big tree of bodies at
-    // rest is rebuilt only when bodies come to rest in it.
+    // Every body is in one of two bounds trees that traces and overlap tests walk: a body is first in the
+    // moving tree, and moves to the still tree once it has stayed unchanged for a few overlap passes; a
+    // still body that changes goes back to the moving tree. So bodies that move every frame (ships, shots)
+    // only ever cost their place in a small tree, and the big tree of bodies at rest (a belt of thousands
+    // of rocks, say) is rebuilt only when bodies come to rest in it. The few dozen bodies that take part
+    // in pairs are listed as well, for the overlap pass. Bullet's collision world holds no body: it only
+    // lends its contact tests for the shapes the scene does not test itself.
     // Bullet's default pools hold thousands of contacts, zeroed at every world's creation (megabytes per
     // world, and a process may hold many worlds); a scene has a few pairs at a time, and a full pool
     // simply takes from the heap.
@@ -83,8 +78,6 @@ struct FCollisionScene::FImpl
     mutable btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     btDbvt MovingTree;
     FStillBoundsTree StillTree;
-    // The bodies in the collision world (those that take part in pairs), in no meaningful order.
-    std::vector<FBody*> PairBodies;
     // A body in pairs as the overlap pass sweeps it: its bounding sphere and the X span of that sphere.
     struct FPairReach
     {
@@ -92,10 +85,14 @@ struct FCollisionScene::FImpl
         btScalar Radius = 0;
         btScalar MinX = 0;
         btScalar MaxX = 0;
+        FCollisionBodyId Id;
         const void* Group = nullptr;
         const FBody* Body = nullptr;
     };
-    std::vector<FPairReach> PairReachScratch;
+    // The bodies that take part in pairs, in the order of their spheres' MinX (then ids) at the last
+    // overlap pass: bodies move little from one pass to the next, so the order is nearly right at the
+    // next one.
+    std::vector<FPairReach> PairReaches;
     // The moving tree's bodies, in no meaningful order.
     std::vector<FBody*> MovingBodies;
     // Overlap passes so far.
@@ -114,12 +111,7 @@ struct FCollisionScene::FImpl
     // for such bodies every SettlePasses passes.
     static constexpr uint32 SettlePasses = 16;
 
-    FImpl()
-    {
-        // The broadphase serves queries only: the overlap pass finds pairs itself, so it never looks for
-        // any.
-        Broadphase.m_deferedcollide = true;
-    }
+    FImpl() = default;
     ~FImpl()
     {
         for (auto& Body : Bodies)
@@ -131,20 +123,7 @@ struct FCollisionScene::FImpl
         }
     }
 
-    static const FBody& BodyOf(const btCollisionObject* Object)
-    {
-        return *static_cast<const FBody*>(Object->getUserPointer());
-    }
-    static const FBody& BodyOf(const btBroadphaseProxy* Proxy)
-    {
-        return BodyOf(static_cast<const btCollisionObject*>(Proxy->m_clientObject));
-    }
-    // A leaf of the collision world's broadphase trees.
-    static const FBody& BodyOfProxyLeaf(const btDbvtNode* Leaf)
-    {
-        return BodyOf(static_cast<const btBroadphaseProxy*>(Leaf->data));
-    }
-    // A leaf of the moving or the still tree.
+    // A leaf of the moving tree.
     static const FBody& BodyOfLeaf(const btDbvtNode* Leaf) { return *static_cast<const FBody*>(Leaf->data); }
 
     static bool TakesPartInPairs(const FCollisionBodySettings& Settings)
@@ -168,22 +147,12 @@ struct FCollisionScene::FImpl
     {
         if (TakesPartInPairs(Body))
         {
-            Body.Place = EPlace::Pairs;
-            World.addCollisionObject(Body.Object.get());
-            SetPairBounds(Body);
-            PairBodies.push_back(&Body);
-            return;
+            Body.bInPairs = true;
+            FPairReach Reach;
+            Reach.Body = &Body;
+            PairReaches.push_back(Reach);
         }
         AddToMovingTree(Body);
-    }
-
-    void SetPairBounds(FBody& Body)
-    {
-        const btDbvtVolume Bounds = GetBounds(*Body.Object);
-        const btVector3 Margin(PairBoundsMargin, PairBoundsMargin, PairBoundsMargin);
-        Body.PairBounds = btDbvtVolume::FromMM(Bounds.Mins() - Margin, Bounds.Maxs() + Margin);
-        Broadphase.setAabb(Body.Object->getBroadphaseHandle(), Body.PairBounds.Mins(), Body.PairBounds.Maxs(),
-                           &Dispatcher);
     }
 
     void AddToMovingTree(FBody& Body)
@@ -210,12 +179,13 @@ struct FCollisionScene::FImpl
 
     void RemoveFromWorld(FBody& Body)
     {
+        if (Body.bInPairs)
+        {
+            std::erase_if(PairReaches, [&Body](const FPairReach& Reach) { return Reach.Body == &Body; });
+            Body.bInPairs = false;
+        }
         switch (Body.Place)
         {
-        case EPlace::Pairs:
-            World.removeCollisionObject(Body.Object.get());
-            std::erase(PairBodies, &Body);
-            break;
         case EPlace::MovingTree:
             RemoveFromMovingTree(Body);
             break;
@@ -234,15 +204,6 @@ struct FCollisionScene::FImpl
     {
         switch (Body.Place)
         {
-        case EPlace::Pairs:
-        {
-            const btDbvtVolume Bounds = GetBounds(*Body.Object);
-            if (!Body.PairBounds.Contain(Bounds))
-            {
-                SetPairBounds(Body);
-            }
-            break;
-        }
         case EPlace::MovingTree:
         {
             // The leaf reaches ahead along the last move, so that a body in steady flight (a shot) is
@@ -342,6 +303,7 @@ struct FCollisionScene::FImpl
         Body.Settings = Settings;
         Body.Settings.Transform.Rotation = Rotation;
         Body.ScaledShape = Scaled;
+        Body.BoundingRadius = Scaled.GetBoundingRadius();
         if (!Body.Object)
         {
             Body.Object = std::make_unique<btCollisionObject>();
@@ -357,8 +319,7 @@ struct FCollisionScene::FImpl
             FBulletShapeFactory::ToBullet(Rotation, Settings.Transform.Translation));
     }
 
-    // Rebuilds a body from changed settings. Bullet keeps a body's broadphase pairs from when it was
-    // added, so the body goes out of the world and back in: its pairs are found afresh.
+    // Rebuilds a body from changed settings.
     bool Rebuild(FBody& Body, const FCollisionBodySettings& Settings)
     {
         FQuat Rotation;
@@ -367,11 +328,10 @@ struct FCollisionScene::FImpl
         {
             return false;
         }
-        const bool bWasInPairs = TakesPartInPairs(Body);
-        if (!bWasInPairs && !TakesPartInPairs(Settings))
+        if (TakesPartInPairs(Body) == TakesPartInPairs(Settings))
         {
-            // A body without pairs has nothing in the pair cache to find afresh: it keeps its place in
-            // the world and only its shape and bounds change.
+            // The body keeps its places: only its shape and bounds change (the overlap pass reads its
+            // sphere afresh).
             Apply(Settings, Rotation, Scaled, Body);
             UpdateBounds(Body);
             return true;
@@ -458,12 +418,7 @@ struct FCollisionScene::FImpl
         const FBoundsRay BoundsRay(FBulletShapeFactory::ToBullet(Start),
                                    FBulletShapeFactory::ToBullet(Direction), static_cast<btScalar>(Length));
         Hits.Limit = BoundsRay.Length;
-        // The small trees first: a hit there (a ship, say) lets the walk of the belt skip what lies beyond.
-        for (const btDbvt* Tree : {&Broadphase.m_sets[0], &Broadphase.m_sets[1]})
-        {
-            FBoundsTreeWalk::AlongRay(Tree->m_root, BoundsRay, Hits.Limit, RayStack,
-                                      [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfProxyLeaf(Leaf)); });
-        }
+        // The small tree first: a hit there (a ship, say) lets the walk of the belt skip what lies beyond.
         FBoundsTreeWalk::AlongRay(MovingTree.m_root, BoundsRay, Hits.Limit, RayStack,
                                   [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfLeaf(Leaf)); });
         StillTree.AlongRay(BoundsRay, Hits.Limit, StillRayStack,
@@ -494,14 +449,8 @@ struct FCollisionScene::FImpl
 
         struct FCallback final : btCollisionWorld::ContactResultCallback
         {
-            const FCollisionObjectQueryParams* ObjectTypes = nullptr;
-            const FCollisionIgnore* Ignore = nullptr;
             bool bFound = false;
 
-            bool needsCollision(btBroadphaseProxy* Proxy) const override
-            {
-                return !bFound && IsSeenBy(BodyOf(Proxy), *ObjectTypes, *Ignore);
-            }
             btScalar addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper*, int, int,
                                      const btCollisionObjectWrapper*, int, int) override
             {
@@ -512,15 +461,7 @@ struct FCollisionScene::FImpl
                 return 0;
             }
         } Callback;
-        Callback.ObjectTypes = &ObjectTypes;
-        Callback.Ignore = &Ignore;
-        World.contactTest(&Probe, Callback);
-        if (Callback.bFound)
-        {
-            return true;
-        }
-        // The bodies of the trees: each one whose bounds meet the probe's, tested as the world tests its
-        // own.
+        // Each body whose bounds meet the probe's is tested.
         btVector3 Min;
         btVector3 Max;
         ProbeShape->getAabb(Probe.getWorldTransform(), Min, Max);
@@ -775,21 +716,34 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
     Impl->SettleBodies();
     // A few dozen bodies take part in pairs: every two that are not of one group and whose bounding
     // spheres meet get a fresh contact test, so the answer depends on where the bodies are now only.
-    const std::vector<FImpl::FBody*>& Bodies = Impl->PairBodies;
-    std::vector<FImpl::FPairReach>& Reaches = Impl->PairReachScratch;
-    Reaches.resize(Bodies.size());
-    for (size_t Index = 0; Index < Bodies.size(); ++Index)
+    std::vector<FImpl::FPairReach>& Reaches = Impl->PairReaches;
+    for (FImpl::FPairReach& Reach : Reaches)
     {
-        const FImpl::FBody& Body = *Bodies[Index];
-        const btVector3& Centre = Body.Object->getWorldTransform().getOrigin();
-        const btScalar Radius = Body.ScaledShape.GetBoundingRadius();
-        Reaches[Index] = {Centre, Radius, Centre.x() - Radius, Centre.x() + Radius, Body.Settings.PairGroup,
-                          &Body};
+        const FImpl::FBody& Body = *Reach.Body;
+        const btVector3 Centre = FBulletShapeFactory::ToBullet(Body.Settings.Transform.Translation);
+        const btScalar Radius = Body.BoundingRadius;
+        Reach = {Centre, Radius, Centre.x() - Radius, Centre.x() + Radius, Body.Id, Body.Settings.PairGroup,
+                 &Body};
     }
-    // Swept along X: only spheres whose X spans overlap are compared.
-    std::sort(Reaches.begin(), Reaches.end(),
-              [](const FImpl::FPairReach& L, const FImpl::FPairReach& R)
-              { return L.MinX != R.MinX ? L.MinX < R.MinX : L.Body->Id < R.Body->Id; });
+    // Swept along X: only spheres whose X spans overlap are compared. The order of the last pass is
+    // nearly right, so an insertion sort puts it right in about one step per body.
+    const auto IsBefore = [](const FImpl::FPairReach& L, const FImpl::FPairReach& R)
+    { return L.MinX != R.MinX ? L.MinX < R.MinX : L.Id < R.Id; };
+    for (size_t Index = 1; Index < Reaches.size(); ++Index)
+    {
+        if (!IsBefore(Reaches[Index], Reaches[Index - 1]))
+        {
+            continue;
+        }
+        const FImpl::FPairReach Moved = Reaches[Index];
+        size_t Place = Index;
+        do
+        {
+            Reaches[Place] = Reaches[Place - 1];
+            --Place;
+        } while (Place > 0 && IsBefore(Moved, Reaches[Place - 1]));
+        Reaches[Place] = Moved;
+    }
     struct FPenetration final : btCollisionWorld::ContactResultCallback
     {
         bool bPenetrates = false;

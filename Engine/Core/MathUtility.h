@@ -43,6 +43,11 @@ struct FMath
     // An angle in degrees brought into (-180, 180].
     static float NormalizeAxis(float Degrees)
     {
+        // Most angles are in range already (fmod would return them unchanged): skip the division.
+        if (Degrees > -180.f && Degrees <= 180.f)
+        {
+            return Degrees;
+        }
         float Angle = std::fmod(Degrees, 360.f);
         if (Angle <= -180.f)
         {

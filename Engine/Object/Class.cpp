@@ -1,11 +1,24 @@
 #include "Object/Class.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Object/ClassRegistry.h"
 #include "Object/Object.h"
 
 UClass::UClass(const char* InName, UClass* InSuperClass, FFactory InFactory, uint32 InClassFlags)
     : Name(InName), SuperClass(InSuperClass), Factory(InFactory), ClassFlags(InClassFlags)
 {
+    // A super class is complete before its subclasses: their StaticClass asks for it first.
+    if (SuperClass)
+    {
+        Depth = SuperClass->Depth + 1;
+        std::copy(std::begin(SuperClass->Ancestors), std::end(SuperClass->Ancestors), std::begin(Ancestors));
+    }
+    if (Depth < MaxKeptAncestors)
+    {
+        Ancestors[Depth] = this;
+    }
     FClassRegistry::Get().AddClass(this);
 }
 
@@ -20,7 +33,7 @@ FString UClass::GetNameWithoutPrefix() const
     return Name;
 }
 
-bool UClass::IsChildOf(const UClass* Other) const
+bool UClass::IsChildOfDeepClass(const UClass* Other) const
 {
     for (const UClass* Class = this; Class; Class = Class->SuperClass)
     {

@@ -42,7 +42,16 @@ public:
     // The name without its engine prefix letter ("BaseProjectile"), as configuration sections use it.
     FString GetNameWithoutPrefix() const;
     UClass* GetSuperClass() const { return SuperClass; }
-    bool IsChildOf(const UClass* Other) const;
+    // One comparison: a class keeps the chain of its ancestors, so Other is an ancestor exactly when it
+    // stands at its own depth in that chain (casts ask this several million times a match).
+    bool IsChildOf(const UClass* Other) const
+    {
+        if (!Other || Other->Depth > Depth)
+        {
+            return false;
+        }
+        return Other->Depth < MaxKeptAncestors ? Ancestors[Other->Depth] == Other : IsChildOfDeepClass(Other);
+    }
     template <typename T> bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
     bool IsAbstract() const { return Factory == nullptr; }
     bool HasAnyClassFlags(uint32 Flags) const { return (ClassFlags & Flags) != 0; }
@@ -67,8 +76,15 @@ public:
     static UClass* FindByName(const FString& ClassName);
 
 private:
+    static constexpr int32 MaxKeptAncestors = 16;
+    bool IsChildOfDeepClass(const UClass* Other) const;
+
     FString Name;
     UClass* SuperClass = nullptr;
+    // Steps from the root class (0 for a class without a super class), and the classes on the way from
+    // the root down to this one, this one included, as far as MaxKeptAncestors.
+    int32 Depth = 0;
+    const UClass* Ancestors[MaxKeptAncestors] = {};
     FFactory Factory = nullptr;
     uint32 ClassFlags = CLASS_None;
     std::unique_ptr<UObject> DefaultObject;

@@ -234,6 +234,9 @@ void FBotPilot::UpdateTracks(const AKAZ_Original_Controller& Ship, int32 SelfId,
     {
         return;
     }
+    // The pawns come in the same order every frame, and so do their tracks: the next pawn's track is
+    // usually the one after the last found.
+    int32 NextTrack = 0;
     for (FConstPawnIterator It = World->GetPawnIterator(); It; ++It)
     {
         const APawn* Pawn = It->Get();
@@ -243,19 +246,14 @@ void FBotPilot::UpdateTracks(const AKAZ_Original_Controller& Ship, int32 SelfId,
             continue;
         }
         const FVector Location = Pawn->GetActorLocation();
-        FTrack* Track = nullptr;
-        for (FTrack& Existing : Tracks)
-        {
-            if (Existing.PlayerId == Player->PlayerId)
-            {
-                Track = &Existing;
-            }
-        }
+        FTrack* Track = FindTrackFrom(Player->PlayerId, NextTrack);
         if (!Track)
         {
             Tracks.Add(FTrack{Player->PlayerId, Location, FVector::ZeroVector});
+            NextTrack = 0;
             continue;
         }
+        NextTrack = static_cast<int32>(Track - Tracks.data()) + 1;
         const FVector Measured = (Location - Track->Location) / DeltaSeconds;
         // A jump (a respawn) is no speed.
         const bool bJump =
@@ -263,6 +261,22 @@ void FBotPilot::UpdateTracks(const AKAZ_Original_Controller& Ship, int32 SelfId,
         Track->Velocity = bJump ? FVector::ZeroVector : Track->Velocity * 0.7f + Measured * 0.3f;
         Track->Location = Location;
     }
+}
+
+FBotPilot::FTrack* FBotPilot::FindTrackFrom(int32 PlayerId, int32 First)
+{
+    // A player has one track at most: the first found is the only one.
+    const int32 Count = Tracks.Num();
+    for (int32 Step = 0; Step < Count; ++Step)
+    {
+        // First is at most Count: one wrap is enough.
+        const int32 Index = First + Step < Count ? First + Step : First + Step - Count;
+        if (Tracks[Index].PlayerId == PlayerId)
+        {
+            return &Tracks[Index];
+        }
+    }
+    return nullptr;
 }
 
 const FBotPilot::FTrack* FBotPilot::FindTrack(int32 PlayerId) const

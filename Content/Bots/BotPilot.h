@@ -86,6 +86,9 @@ private:
     void Decide(const AKAZ_Original_Controller& Ship, float Oxygen, int32 SelfId);
     void UpdateTracks(const AKAZ_Original_Controller& Ship, int32 SelfId, float DeltaSeconds);
     const FTrack* FindTrack(int32 PlayerId) const;
+    // The player's track, looked for from index First (at most the number of tracks) on, round to the
+    // start.
+    FTrack* FindTrackFrom(int32 PlayerId, int32 First);
     APawn* FindNearestEnemy(const AKAZ_Original_Controller& Ship, int32 SelfId) const;
     APawn* FindPawnOf(const AKAZ_Original_Controller& Ship, int32 PlayerId) const;
     enum class EPickup : uint8

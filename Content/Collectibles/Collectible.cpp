@@ -9,6 +9,13 @@
 
 KAZ_IMPLEMENT_ABSTRACT_CLASS(ACollectible)
 
+namespace
+{
+// At least the distance from the ship's centre to the corners of its box.
+constexpr float ShipBoxReach = AKAZ_Original_Controller::BoxExtentX + AKAZ_Original_Controller::BoxExtentY +
+                               AKAZ_Original_Controller::BoxExtentZ;
+} // namespace
+
 ACollectible::ACollectible()
 {
     PrimaryActorTick.bCanEverTick = true;
@@ -25,7 +32,13 @@ void ACollectible::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     const UWorld* World = GetWorld();
-    if (bTaken || !HasAuthority() || !World || !World->IsServer())
+    if (World && !World->IsServer())
+    {
+        // A client's copy never takes anything: it need not tick again.
+        SetActorTickEnabled(false);
+        return;
+    }
+    if (bTaken || !HasAuthority() || !World)
     {
         return;
     }
@@ -41,13 +54,27 @@ void ACollectible::Tick(float DeltaSeconds)
 
 bool ACollectible::IsTouchedBy(const AKAZ_Original_Controller& Ship) const
 {
+    const float SphereRadius = Sphere->GetScaledSphereRadius();
+    const FVector Offset = GetActorLocation() - Ship.GetActorLocation();
+    // Most ships are far away: farther than the box's corners and the sphere reach together, with a
+    // margin well above the rounding of the exact test, they cannot touch. That holds while the ship's
+    // rotation is a unit quaternion, as a component keeps it; any other goes to the exact test.
+    const FQuat Rotation = Ship.GetActorQuat();
+    if (FMath::Abs(Rotation.SizeSquared() - 1.f) < 1.e-3f)
+    {
+        const float Reach = (ShipBoxReach + FMath::Abs(SphereRadius)) * 1.01f + 1.f;
+        if (Offset.SizeSquared() > Reach * Reach)
+        {
+            return false;
+        }
+    }
     // The sphere's centre in the box's frame, and the box's nearest point to it.
-    const FVector Local = Ship.GetActorQuat().UnrotateVector(GetActorLocation() - Ship.GetActorLocation());
+    const FVector Local = Rotation.UnrotateVector(Offset);
     const FVector Nearest(
         FMath::Clamp(Local.X, -AKAZ_Original_Controller::BoxExtentX, AKAZ_Original_Controller::BoxExtentX),
         FMath::Clamp(Local.Y, -AKAZ_Original_Controller::BoxExtentY, AKAZ_Original_Controller::BoxExtentY),
         FMath::Clamp(Local.Z, -AKAZ_Original_Controller::BoxExtentZ, AKAZ_Original_Controller::BoxExtentZ));
-    return FVector::DistSquared(Local, Nearest) < FMath::Square(Sphere->GetScaledSphereRadius());
+    return FVector::DistSquared(Local, Nearest) < FMath::Square(SphereRadius);
 }
 
 void ACollectible::TryTake(AKAZ_Original_Controller& Ship)

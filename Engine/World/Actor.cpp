@@ -77,19 +77,9 @@ bool AActor::SetRootComponent(USceneComponent* NewRoot)
     return true;
 }
 
-FVector AActor::GetActorLocation() const
-{
-    return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector;
-}
-
 FRotator AActor::GetActorRotation() const
 {
     return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator;
-}
-
-FQuat AActor::GetActorQuat() const
-{
-    return RootComponent ? RootComponent->GetComponentQuat() : FQuat::Identity;
 }
 
 FVector AActor::GetActorScale3D() const

@@ -10,6 +10,7 @@
 #include "Object/Object.h"
 #include "World/ActorComponent.h"
 #include "World/EngineTypes.h"
+#include "World/SceneComponent.h"
 
 #include <concepts>
 #include <memory>
@@ -105,9 +106,13 @@ public:
 
     // Place, through the root component. Without one: the origin, no rotation, unit scale, and the
     // setters do nothing (answering false).
-    FVector GetActorLocation() const;
+    // Inline: game code asks for places millions of times a match.
+    FVector GetActorLocation() const
+    {
+        return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector;
+    }
     FRotator GetActorRotation() const;
-    FQuat GetActorQuat() const;
+    FQuat GetActorQuat() const { return RootComponent ? RootComponent->GetComponentQuat() : FQuat::Identity; }
     FVector GetActorScale3D() const;
     FTransform GetActorTransform() const;
     FVector GetActorForwardVector() const;

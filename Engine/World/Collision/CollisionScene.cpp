@@ -50,8 +50,10 @@ struct FCollisionScene::FImpl
         btVector3 LastCentre{0, 0, 0};
     };
 
-    // A moving body's leaf covers this many of its last moves ahead, and this margin around.
-    static constexpr btScalar MovingLeafMovesAhead = 4;
+    // A moving body's leaf covers this many of its last moves ahead, and this margin around: a ship in
+    // flight is placed in the tree again about every ten moves, and the longer leaves add next to nothing
+    // to the traces' walks.
+    static constexpr btScalar MovingLeafMovesAhead = 16;
     static constexpr btScalar MovingLeafMargin = 10;
     static constexpr btScalar MovingLeafMaxAhead = 2000;
 
@@ -81,10 +83,12 @@ struct FCollisionScene::FImpl
     // A body in pairs as the overlap pass sweeps it: its bounding sphere and the X span of that sphere.
     struct FPairReach
     {
-        btVector3 Centre;
-        btScalar Radius = 0;
         btScalar MinX = 0;
         btScalar MaxX = 0;
+        btScalar X = 0;
+        btScalar Y = 0;
+        btScalar Z = 0;
+        btScalar Radius = 0;
         FCollisionBodyId Id;
         const void* Group = nullptr;
         const FBody* Body = nullptr;
@@ -143,6 +147,22 @@ struct FCollisionScene::FImpl
         return btDbvtVolume::FromMM(Min - Threshold, Max + Threshold);
     }
 
+    // The bounds a moving body's leaf holds. A box or a sphere is held by the cube around its bounding
+    // sphere, which stays the same as the body turns: a turning ship is not placed in the tree again for
+    // that. The cube is a little wider than the sphere, so that it also holds GetBounds's box despite
+    // rounding. Other shapes take GetBounds.
+    static btDbvtVolume GetMovingBounds(const FBody& Body)
+    {
+        if (!Body.ScaledShape.IsBox() && !Body.ScaledShape.IsSphere())
+        {
+            return GetBounds(*Body.Object);
+        }
+        const btScalar Reach =
+            Body.BoundingRadius * btScalar(1.0001) + gContactBreakingThreshold + btScalar(0.01);
+        return btDbvtVolume::FromCR(FBulletShapeFactory::ToBullet(Body.Settings.Transform.Translation),
+                                    Reach);
+    }
+
     void AddToWorld(FBody& Body)
     {
         if (TakesPartInPairs(Body))
@@ -158,7 +178,7 @@ struct FCollisionScene::FImpl
     void AddToMovingTree(FBody& Body)
     {
         Body.Place = EPlace::MovingTree;
-        const btDbvtVolume Bounds = GetBounds(*Body.Object);
+        const btDbvtVolume Bounds = GetMovingBounds(Body);
         Body.Leaf = MovingTree.insert(Bounds, &Body);
         Body.LastCentre = Bounds.Center();
         Body.MovingIndex = static_cast<int32>(MovingBodies.size());
@@ -208,15 +228,19 @@ struct FCollisionScene::FImpl
         {
             // The leaf reaches ahead along the last move, so that a body in steady flight (a shot) is
             // placed in the tree again only every few moves.
-            btDbvtVolume Bounds = GetBounds(*Body.Object);
+            btDbvtVolume Bounds = GetMovingBounds(Body);
             const btVector3 Centre = Bounds.Center();
             // A jump (a teleport) is no flight: the reach ahead stays short.
             btVector3 Ahead = (Centre - Body.LastCentre) * MovingLeafMovesAhead;
             Ahead.setMax(btVector3(-MovingLeafMaxAhead, -MovingLeafMaxAhead, -MovingLeafMaxAhead));
             Ahead.setMin(btVector3(MovingLeafMaxAhead, MovingLeafMaxAhead, MovingLeafMaxAhead));
             Body.LastCentre = Centre;
-            MovingTree.update(Body.Leaf, Bounds, Ahead, MovingLeafMargin);
             Body.ChangedPass = Passes;
+            // Most moves stay within the leaf (the test the tree's update starts with, without the call).
+            if (!Body.Leaf->volume.Contain(Bounds))
+            {
+                MovingTree.update(Body.Leaf, Bounds, Ahead, MovingLeafMargin);
+            }
             break;
         }
         case EPlace::StillTree:
@@ -526,18 +550,18 @@ bool FCollisionScene::SetBodyTransform(FCollisionBodyId Id, const FTransform& Tr
     {
         return false;
     }
-    FCollisionBodySettings Settings = Body->Settings;
-    Settings.Transform = Transform;
     if (Transform.Scale3D != Body->Settings.Transform.Scale3D)
     {
+        FCollisionBodySettings Settings = Body->Settings;
+        Settings.Transform = Transform;
         return Impl->Rebuild(*Body, Settings);
     }
     if (Transform == Body->Settings.Transform)
     {
-        // Nothing moved: the bounds in the broadphase are already right.
+        // Nothing moved: the bounds in the trees are already right.
         return true;
     }
-    // A move keeps the shape: only the transform and the broadphase bounds change.
+    // A move keeps the shape: only the transform and the bounds change.
     FQuat Rotation;
     if (!FBulletShapeFactory::IsUsableVector(Transform.Translation, MaxCoordinate) ||
         !FBulletShapeFactory::NormalizeRotation(Transform.Rotation, Rotation))
@@ -717,32 +741,40 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
     // A few dozen bodies take part in pairs: every two that are not of one group and whose bounding
     // spheres meet get a fresh contact test, so the answer depends on where the bodies are now only.
     std::vector<FImpl::FPairReach>& Reaches = Impl->PairReaches;
-    for (FImpl::FPairReach& Reach : Reaches)
+    FImpl::FPairReach* const Begin = Reaches.data();
+    FImpl::FPairReach* const End = Begin + Reaches.size();
+    for (FImpl::FPairReach* Reach = Begin; Reach != End; ++Reach)
     {
-        const FImpl::FBody& Body = *Reach.Body;
-        const btVector3 Centre = FBulletShapeFactory::ToBullet(Body.Settings.Transform.Translation);
+        const FImpl::FBody& Body = *Reach->Body;
+        const FVector& Centre = Body.Settings.Transform.Translation;
         const btScalar Radius = Body.BoundingRadius;
-        Reach = {Centre, Radius, Centre.x() - Radius, Centre.x() + Radius, Body.Id, Body.Settings.PairGroup,
-                 &Body};
+        Reach->MinX = Centre.X - Radius;
+        Reach->MaxX = Centre.X + Radius;
+        Reach->X = Centre.X;
+        Reach->Y = Centre.Y;
+        Reach->Z = Centre.Z;
+        Reach->Radius = Radius;
+        Reach->Id = Body.Id;
+        Reach->Group = Body.Settings.PairGroup;
     }
     // Swept along X: only spheres whose X spans overlap are compared. The order of the last pass is
     // nearly right, so an insertion sort puts it right in about one step per body.
     const auto IsBefore = [](const FImpl::FPairReach& L, const FImpl::FPairReach& R)
     { return L.MinX != R.MinX ? L.MinX < R.MinX : L.Id < R.Id; };
-    for (size_t Index = 1; Index < Reaches.size(); ++Index)
+    for (FImpl::FPairReach* Reach = Begin; Reach != End; ++Reach)
     {
-        if (!IsBefore(Reaches[Index], Reaches[Index - 1]))
+        if (Reach == Begin || !IsBefore(*Reach, Reach[-1]))
         {
             continue;
         }
-        const FImpl::FPairReach Moved = Reaches[Index];
-        size_t Place = Index;
+        const FImpl::FPairReach Moved = *Reach;
+        FImpl::FPairReach* Place = Reach;
         do
         {
-            Reaches[Place] = Reaches[Place - 1];
+            *Place = Place[-1];
             --Place;
-        } while (Place > 0 && IsBefore(Moved, Reaches[Place - 1]));
-        Reaches[Place] = Moved;
+        } while (Place != Begin && IsBefore(Moved, Place[-1]));
+        *Place = Moved;
     }
     struct FPenetration final : btCollisionWorld::ContactResultCallback
     {
@@ -754,20 +786,25 @@ void FCollisionScene::GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPair
             return 0;
         }
     };
-    for (size_t First = 0; First < Reaches.size(); ++First)
+    for (const FImpl::FPairReach* One = Begin; One != End; ++One)
     {
-        const FImpl::FPairReach& One = Reaches[First];
-        for (size_t Second = First + 1; Second < Reaches.size() && Reaches[Second].MinX < One.MaxX; ++Second)
+        const btScalar MaxX = One->MaxX;
+        for (const FImpl::FPairReach* Other = One + 1; Other != End && Other->MinX < MaxX; ++Other)
         {
-            const FImpl::FPairReach& Other = Reaches[Second];
-            const btScalar Reach = One.Radius + Other.Radius;
-            if ((One.Group != nullptr && One.Group == Other.Group) ||
-                One.Centre.distance2(Other.Centre) >= Reach * Reach)
+            if (One->Group != nullptr && One->Group == Other->Group)
             {
                 continue;
             }
-            const FImpl::FBody& BodyOne = *One.Body;
-            const FImpl::FBody& BodyOther = *Other.Body;
+            const btScalar Reach = One->Radius + Other->Radius;
+            const btScalar Dx = Other->X - One->X;
+            const btScalar Dy = Other->Y - One->Y;
+            const btScalar Dz = Other->Z - One->Z;
+            if (Dx * Dx + Dy * Dy + Dz * Dz >= Reach * Reach)
+            {
+                continue;
+            }
+            const FImpl::FBody& BodyOne = *One->Body;
+            const FImpl::FBody& BodyOther = *Other->Body;
             std::optional<bool> bPenetrates = FShapePenetration::PenetratesDeeperThan(
                 BodyOne.ScaledShape, BodyOne.Object->getWorldTransform(), BodyOther.ScaledShape,
                 BodyOther.Object->getWorldTransform(), PenetrationTolerance);

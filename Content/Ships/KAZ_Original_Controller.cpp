@@ -10,9 +10,48 @@
 #include "World/BoxComponent.h"
 #include "World/World.h"
 
+#include <cmath>
+
 KAZ_IMPLEMENT_CLASS(AKAZ_Original_Controller)
 KAZ_REGISTER_ASSET_PATH(AKAZ_Original_Controller,
                         "/Game/Props/Blueprints/KAZ_Original_Controller.KAZ_Original_Controller_C")
+
+namespace
+{
+// A finite rotation's forward, right and up axes, for the box bounds that every machine publishes for
+// every ship each frame. FQuat::RotateVector of a unit axis multiplies some components by zero and adds
+// those zeros in; these are the same operations on the same values without them, so the axes come out
+// the same but for the sign of a zero component, which the bounds lose to their absolute values. A
+// rotation that is not finite takes the general way, where those zeros turn into NaN.
+bool IsFinite(const FQuat& Q)
+{
+    return std::isfinite(Q.X) && std::isfinite(Q.Y) && std::isfinite(Q.Z) && std::isfinite(Q.W);
+}
+
+FVector ForwardAxis(const FQuat& Q)
+{
+    // T = 2 (q x (1, 0, 0)) = (0, 2 z, -2 y).
+    const float TY = Q.Z * 2.f;
+    const float TZ = -Q.Y * 2.f;
+    return FVector(1.f + (Q.Y * TZ - Q.Z * TY), TY * Q.W - Q.X * TZ, TZ * Q.W + Q.X * TY);
+}
+
+FVector RightAxis(const FQuat& Q)
+{
+    // T = 2 (q x (0, 1, 0)) = (-2 z, 0, 2 x).
+    const float TX = -Q.Z * 2.f;
+    const float TZ = Q.X * 2.f;
+    return FVector(TX * Q.W + Q.Y * TZ, 1.f + (Q.Z * TX - Q.X * TZ), TZ * Q.W - Q.Y * TX);
+}
+
+FVector UpAxis(const FQuat& Q)
+{
+    // T = 2 (q x (0, 0, 1)) = (2 y, -2 x, 0).
+    const float TX = Q.Y * 2.f;
+    const float TY = -Q.X * 2.f;
+    return FVector(TX * Q.W - Q.Z * TY, TY * Q.W + Q.Z * TX, 1.f + (Q.X * TY - Q.Y * TX));
+}
+} // namespace
 
 AKAZ_Original_Controller::AKAZ_Original_Controller()
 {
@@ -185,8 +224,11 @@ void AKAZ_Original_Controller::PublishPlace()
     const FQuat Rotation = GetActorQuat();
     const FVector Extent(BoxExtentX, BoxExtentY, BoxExtentZ);
     FVector Bounds = FVector::ZeroVector;
-    for (const FVector& Axis : {Rotation.GetForwardVector() * Extent.X, Rotation.GetRightVector() * Extent.Y,
-                                Rotation.GetUpVector() * Extent.Z})
+    const bool bFinite = IsFinite(Rotation);
+    const FVector Forward = bFinite ? ForwardAxis(Rotation) : Rotation.GetForwardVector();
+    const FVector Right = bFinite ? RightAxis(Rotation) : Rotation.GetRightVector();
+    const FVector Up = bFinite ? UpAxis(Rotation) : Rotation.GetUpVector();
+    for (const FVector& Axis : {Forward * Extent.X, Right * Extent.Y, Up * Extent.Z})
     {
         Bounds += FVector(FMath::Abs(Axis.X), FMath::Abs(Axis.Y), FMath::Abs(Axis.Z));
     }

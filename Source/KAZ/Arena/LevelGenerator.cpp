@@ -64,6 +64,7 @@ void ALevelGenerator::GenerateField(uint32 Steps, uint32 PerStep, float RadialSt
                                            if (Row < NumRows && Column < NumColumns)
                                            {
                                                m_Asteroids[Row][Column] = Asteroid;
+                                               m_bTableFilled = true;
                                            }
                                        });
     DebugMessage(-1, 15.f, EDebugColor::Red,
@@ -88,6 +89,14 @@ void ALevelGenerator::Tick(float DeltaSeconds)
     if (!View.AcknowledgedPawn)
     {
         ShowCullingProblem("LevelGenerator | APawn* objetJoueur = nullptr");
+        return;
+    }
+    if (!m_bTableFilled)
+    {
+        // Nothing to hide (a client's table stays empty): the cursor moves on past the empty slots.
+        const uint32 Next = (m_CullRow * NumColumns + m_CullColumn + SlotsPerFrame) % (NumRows * NumColumns);
+        m_CullRow = Next / NumColumns;
+        m_CullColumn = Next % NumColumns;
         return;
     }
     const FVector Viewer = View.AcknowledgedPawn->GetActorLocation();

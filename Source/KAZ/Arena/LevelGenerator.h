@@ -46,4 +46,6 @@ private:
     std::array<std::array<TWeakObjectPtr<AActor>, NumColumns>, NumRows> m_Asteroids;
     uint32 m_CullRow = 0;
     uint32 m_CullColumn = 0;
+    // Whether a slot of the table was ever set (only on the server): until then a sweep finds nothing.
+    bool m_bTableFilled = false;
 };

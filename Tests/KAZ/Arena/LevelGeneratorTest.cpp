@@ -1,8 +1,8 @@
 #include "KAZ/Arena/ArenaMachine.h"
 
-#include "Core/CLibraryRand.h"
 #include "Arena/LevelGenerator.h"
 #include "Arena/VerticalTurn.h"
+#include "Core/CLibraryRand.h"
 #include "Core/SeededRandom.h"
 
 #include <cmath>
@@ -331,4 +331,31 @@ TEST_F(FGeneratorTest, ADestroyedAsteroidIsAnEmptySlot)
     EXPECT_EQ(Generator->GetAsteroid(0, 3), nullptr);
     EXPECT_TRUE(Generator->GetAsteroid(0, 4)->bHidden);
     EXPECT_EQ(Generator->GetCullRow(), 10u);
+}
+
+TEST(LevelGeneratorClientTest, AClientsEmptyTableIsSweptAsOnTheHost)
+{
+    FArenaMachine Machine(NM_Client);
+    auto* Generator = Machine.Place<ALevelGenerator>(GeneratorLocation, FRotator::ZeroRotator,
+                                                     ATestPlacedGenerator::StaticClass());
+    Machine.BeginPlay();
+    EXPECT_EQ(CountAsteroids(Machine, *Generator), 0);
+    // Without a player's ship the cursor stays and the frame says why.
+    APlayerController* Player = Machine.AddPlayerController();
+    Machine.ClearShown();
+    Machine.StepFrame();
+    Machine.ExpectShown({{"LevelGenerator | APawn* objetJoueur = nullptr", EDebugColor::Cyan}});
+    EXPECT_EQ(Generator->GetCullRow(), 0u);
+
+    {
+        FMachineScope Scope(Machine.Context());
+        Player->Possess(SpawnTestPawn(Machine.World(), FVector::ZeroVector, std::nullopt));
+    }
+    for (uint32 Frame = 1; Frame <= 11; ++Frame)
+    {
+        SCOPED_TRACE(::testing::Message() << "frame " << Frame);
+        Machine.StepFrame();
+        EXPECT_EQ(Generator->GetCullRow(), Frame * 10 % 100);
+        EXPECT_EQ(Generator->GetCullColumn(), 0u);
+    }
 }

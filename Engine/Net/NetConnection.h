@@ -138,7 +138,10 @@ private:
     // nothing and goes to everyone, when the connection holds that version as a simulated proxy; 0 when
     // not known. Kept apart and small so that a pass over many still actors reads little memory.
     std::vector<uint64> SettledVersions;
-    // The messages being built for the next flush, per channel.
+    // The messages being built for the next flush, per channel: the one open, and the first NumReady of
+    // Ready closed. The buffers stay from flush to flush (emptied, their memory kept), so that building
+    // messages allocates nothing once they have grown to the traffic's size.
     FNetWriter Pending[MessageChannelCount];
     TArray<TArray<uint8>> Ready[MessageChannelCount];
+    size_t NumReady[MessageChannelCount] = {};
 };

@@ -535,15 +535,18 @@ void FNetDriver::Flush(double Now)
         for (int32 Channel = 0; Channel < MessageChannelCount; ++Channel)
         {
             CloseMessage(*Connection, static_cast<EMessageChannel>(Channel));
-            for (const TArray<uint8>& Message : Connection->Ready[Channel])
+            TArray<TArray<uint8>>& Ready = Connection->Ready[Channel];
+            for (size_t Index = 0; Index < Connection->NumReady[Channel]; ++Index)
             {
+                TArray<uint8>& Message = Ready[Index];
                 if (!Endpoint->Send(Connection->Id, static_cast<EMessageChannel>(Channel), Message))
                 {
                     KAZ_LOG("FNetDriver::Flush the transport refused a message of %i bytes to %s",
                             Message.Num(), Connection->RemoteAddress);
                 }
+                Message.clear();
             }
-            Connection->Ready[Channel].clear();
+            Connection->NumReady[Channel] = 0;
         }
     }
     Endpoint->Flush(Now);
@@ -920,17 +923,10 @@ void FNetDriver::FlushActorDormancy(AActor& Actor)
     }
 }
 
-FNetConnection::FActorShadow& FNetDriver::GetShadow(FNetConnection& Connection, FNetObjectId Id)
+void FNetDriver::GrowShadows(FNetConnection& Connection, uint32 Id)
 {
-    if (Id.Value >= Connection.Shadows.size())
-    {
-        Connection.Shadows.resize(std::max<size_t>(Id.Value + 1, Connection.Shadows.size() * 2));
-    }
-    if (Connection.SettledVersions.size() != Connection.Shadows.size())
-    {
-        Connection.SettledVersions.resize(Connection.Shadows.size(), 0);
-    }
-    return Connection.Shadows[Id.Value];
+    Connection.Shadows.resize(std::max<size_t>(Id + 1, Connection.Shadows.size() * 2));
+    Connection.SettledVersions.resize(Connection.Shadows.size(), 0);
 }
 
 const FRepSnapshot& FNetDriver::TakeSnapshot(FNetActor& Entry, bool bFresh)
@@ -1237,8 +1233,17 @@ void FNetDriver::CloseMessage(FNetConnection& Connection, EMessageChannel Channe
     FNetWriter& Message = Connection.Pending[ChannelIndex];
     if (Message.Num() > 0)
     {
-        Connection.Ready[ChannelIndex].Add(Message.TakeBytes());
-        Message.Reset();
+        // The message joins the ready ones; the writer goes on in the empty buffer that takes its place.
+        TArray<TArray<uint8>>& Ready = Connection.Ready[ChannelIndex];
+        size_t& NumReady = Connection.NumReady[ChannelIndex];
+        if (NumReady == Ready.size())
+        {
+            Ready.emplace_back();
+        }
+        TArray<uint8> Spare = std::move(Ready[NumReady]);
+        Ready[NumReady] = Message.TakeBytes();
+        Message = FNetWriter(std::move(Spare));
+        ++NumReady;
     }
 }
 

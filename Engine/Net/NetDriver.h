@@ -197,7 +197,17 @@ private:
     FNetActor* FindEntry(uint32 Id) const;
     // The layout of a bound actor's class.
     const FRepLayout& GetBoundLayout(FNetObjectId Id) const;
-    FNetConnection::FActorShadow& GetShadow(FNetConnection& Connection, FNetObjectId Id);
+    // The connection's shadow of an actor, the table grown to hold it (Shadows and SettledVersions always
+    // have the same size).
+    FNetConnection::FActorShadow& GetShadow(FNetConnection& Connection, FNetObjectId Id)
+    {
+        if (Id.Value >= Connection.Shadows.size()) [[unlikely]]
+        {
+            GrowShadows(Connection, Id.Value);
+        }
+        return Connection.Shadows[Id.Value];
+    }
+    void GrowShadows(FNetConnection& Connection, uint32 Id);
     const FRepSnapshot& TakeSnapshot(FNetActor& Entry, bool bFresh);
     void PrepareForPass(FNetActor& Entry);
     void ConsiderActor(FNetConnection& Connection, FNetActor& Entry, uint64 PlainVersion,

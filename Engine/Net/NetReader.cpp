@@ -29,30 +29,6 @@ const uint8* FNetReader::Take(size_t Count)
     return Start;
 }
 
-bool FNetReader::Read(uint8& Value)
-{
-    const uint8* Raw = Take(1);
-    Value = Raw != nullptr ? Raw[0] : 0;
-    return IsOk();
-}
-
-bool FNetReader::Read(bool& Value)
-{
-    Value = false;
-    const uint8* Raw = Take(1);
-    if (Raw == nullptr)
-    {
-        return false;
-    }
-    if (Raw[0] > 1)
-    {
-        Fail(ENetReject::InvalidBool);
-        return false;
-    }
-    Value = Raw[0] == 1;
-    return true;
-}
-
 bool FNetReader::Read(FString& Value)
 {
     Value = FString();
@@ -94,70 +70,19 @@ bool FNetReader::Read(FName& Value)
     return IsOk();
 }
 
-bool FNetReader::Read(FVector& Value)
-{
-    Read(Value.X);
-    Read(Value.Y);
-    Read(Value.Z);
-    if (Error)
-    {
-        Value = FVector::ZeroVector;
-    }
-    return IsOk();
-}
-
-bool FNetReader::Read(FVector2D& Value)
-{
-    Read(Value.X);
-    Read(Value.Y);
-    if (Error)
-    {
-        Value = FVector2D::ZeroVector;
-    }
-    return IsOk();
-}
-
-bool FNetReader::Read(FRotator& Value)
-{
-    Read(Value.Pitch);
-    Read(Value.Yaw);
-    Read(Value.Roll);
-    if (Error)
-    {
-        Value = FRotator::ZeroRotator;
-    }
-    return IsOk();
-}
-
-bool FNetReader::Read(FQuat& Value)
-{
-    Read(Value.X);
-    Read(Value.Y);
-    Read(Value.Z);
-    Read(Value.W);
-    if (Error)
-    {
-        Value = FQuat::Identity;
-    }
-    return IsOk();
-}
-
 bool FNetReader::Read(FTransform& Value)
 {
-    Read(Value.Rotation);
-    Read(Value.Translation);
-    Read(Value.Scale3D);
-    if (Error)
+    // Rotation (4 floats), translation and scale (3 each).
+    const uint8* Raw = TakeFixed(40);
+    if (Raw == nullptr)
     {
         Value = FTransform::Identity;
+        return false;
     }
-    return IsOk();
-}
-
-bool FNetReader::Read(FNetObjectId& Value)
-{
-    Read(Value.Value);
-    return IsOk();
+    Value.Rotation = LoadQuat(Raw);
+    Value.Translation = LoadVector(Raw + 16);
+    Value.Scale3D = LoadVector(Raw + 28);
+    return true;
 }
 
 std::span<const uint8> FNetReader::ReadBytes(int32 Count)

@@ -15,6 +15,7 @@
 #include "Net/NetRejectCounters.h"
 
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -31,20 +32,32 @@ public:
 
     void SetMaxStringLength(int32 Units) { MaxStringLength = Units; }
 
-    bool Read(uint8& Value);
-    bool Read(bool& Value);
+    bool Read(uint8& Value)
+    {
+        const uint8* Raw = TakeFixed(1);
+        Value = Raw != nullptr ? Raw[0] : 0;
+        return Raw != nullptr;
+    }
+    bool Read(bool& Value)
+    {
+        const uint8* Raw = TakeFixed(1);
+        if (Raw != nullptr && Raw[0] <= 1)
+        {
+            Value = Raw[0] == 1;
+            return true;
+        }
+        Value = false;
+        if (Raw != nullptr)
+        {
+            Fail(ENetReject::InvalidBool);
+        }
+        return false;
+    }
     bool Read(uint32& Value)
     {
-        if (Error || Bytes.size() - Position < 4)
-        {
-            Value = 0;
-            return Take(4) != nullptr; // fails the reader, unless it already had
-        }
-        const uint8* Raw = Bytes.data() + Position;
-        Position += 4;
-        Value = static_cast<uint32>(Raw[0]) | static_cast<uint32>(Raw[1]) << 8 |
-                static_cast<uint32>(Raw[2]) << 16 | static_cast<uint32>(Raw[3]) << 24;
-        return true;
+        const uint8* Raw = TakeFixed(4);
+        Value = Raw != nullptr ? LoadUInt32(Raw) : 0;
+        return Raw != nullptr;
     }
     bool Read(int32& Value)
     {
@@ -62,12 +75,33 @@ public:
     }
     bool Read(FString& Value);
     bool Read(FName& Value);
-    bool Read(FVector& Value);
-    bool Read(FVector2D& Value);
-    bool Read(FRotator& Value);
-    bool Read(FQuat& Value);
+    bool Read(FVector& Value)
+    {
+        const uint8* Raw = TakeFixed(12);
+        Value = Raw != nullptr ? LoadVector(Raw) : FVector::ZeroVector;
+        return Raw != nullptr;
+    }
+    bool Read(FVector2D& Value)
+    {
+        const uint8* Raw = TakeFixed(8);
+        Value = Raw != nullptr ? FVector2D(LoadFloat(Raw), LoadFloat(Raw + 4)) : FVector2D::ZeroVector;
+        return Raw != nullptr;
+    }
+    bool Read(FRotator& Value)
+    {
+        const uint8* Raw = TakeFixed(12);
+        Value = Raw != nullptr ? FRotator(LoadFloat(Raw), LoadFloat(Raw + 4), LoadFloat(Raw + 8))
+                               : FRotator::ZeroRotator;
+        return Raw != nullptr;
+    }
+    bool Read(FQuat& Value)
+    {
+        const uint8* Raw = TakeFixed(16);
+        Value = Raw != nullptr ? LoadQuat(Raw) : FQuat::Identity;
+        return Raw != nullptr;
+    }
     bool Read(FTransform& Value);
-    bool Read(FNetObjectId& Value);
+    bool Read(FNetObjectId& Value) { return Read(Value.Value); }
 
     // The value read, or a default one once the reader has failed.
     template <typename T> T Read()
@@ -98,6 +132,41 @@ public:
 private:
     // The next Count bytes, or nullptr (and the reader failed) when they are not all there.
     const uint8* Take(size_t Count);
+    // Take for a value of fixed width: one check of the bytes left, the failing case out of line.
+    const uint8* TakeFixed(size_t Count)
+    {
+        if (!Error && Bytes.size() - Position >= Count) [[likely]]
+        {
+            const uint8* Start = Bytes.data() + Position;
+            Position += Count;
+            return Start;
+        }
+        return Take(Count);
+    }
+    // Little-endian values from the wire, at any alignment.
+    static uint32 LoadUInt32(const uint8* Raw)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            uint32 Value;
+            std::memcpy(&Value, Raw, sizeof(Value));
+            return Value;
+        }
+        else
+        {
+            return static_cast<uint32>(Raw[0]) | static_cast<uint32>(Raw[1]) << 8 |
+                   static_cast<uint32>(Raw[2]) << 16 | static_cast<uint32>(Raw[3]) << 24;
+        }
+    }
+    static float LoadFloat(const uint8* Raw) { return std::bit_cast<float>(LoadUInt32(Raw)); }
+    static FVector LoadVector(const uint8* Raw)
+    {
+        return FVector(LoadFloat(Raw), LoadFloat(Raw + 4), LoadFloat(Raw + 8));
+    }
+    static FQuat LoadQuat(const uint8* Raw)
+    {
+        return FQuat(LoadFloat(Raw), LoadFloat(Raw + 4), LoadFloat(Raw + 8), LoadFloat(Raw + 12));
+    }
 
     std::span<const uint8> Bytes;
     size_t Position = 0;

@@ -19,6 +19,8 @@
 #include "Net/NetObjectId.h"
 
 #include <bit>
+#include <cstring>
+#include <initializer_list>
 #include <span>
 
 class FNetWriter
@@ -32,22 +34,22 @@ public:
     void Write(uint8 Value) { Bytes.push_back(Value); }
     void Write(bool Value) { Bytes.push_back(Value ? 1 : 0); }
     void Write(int32 Value) { Write(static_cast<uint32>(Value)); }
-    void Write(uint32 Value)
-    {
-        const uint8 Raw[4] = {static_cast<uint8>(Value), static_cast<uint8>(Value >> 8),
-                              static_cast<uint8>(Value >> 16), static_cast<uint8>(Value >> 24)};
-        Bytes.insert(Bytes.end(), Raw, Raw + 4);
-    }
+    void Write(uint32 Value) { StoreUInt32(Grow(4), Value); }
     void Write(float Value) { Write(std::bit_cast<uint32>(Value)); }
     void Write(const FString& Value);
     // Without this a literal would convert to bool, not to FString.
     void Write(const char* Utf8) { Write(FString(Utf8)); }
     void Write(const FName& Value) { Write(Value.ToString()); }
-    void Write(const FVector& Value);
-    void Write(const FVector2D& Value);
-    void Write(const FRotator& Value);
-    void Write(const FQuat& Value);
-    void Write(const FTransform& Value);
+    void Write(const FVector& Value) { StoreFloats(Grow(12), {Value.X, Value.Y, Value.Z}); }
+    void Write(const FVector2D& Value) { StoreFloats(Grow(8), {Value.X, Value.Y}); }
+    void Write(const FRotator& Value) { StoreFloats(Grow(12), {Value.Pitch, Value.Yaw, Value.Roll}); }
+    void Write(const FQuat& Value) { StoreFloats(Grow(16), {Value.X, Value.Y, Value.Z, Value.W}); }
+    void Write(const FTransform& Value)
+    {
+        Write(Value.Rotation);
+        Write(Value.Translation);
+        Write(Value.Scale3D);
+    }
     void Write(FNetObjectId Value) { Write(Value.Value); }
 
     // Raw bytes, no length prefix.
@@ -62,7 +64,34 @@ public:
 
 private:
     // Count more bytes at the end, to be filled in.
-    uint8* Grow(size_t Count);
+    uint8* Grow(size_t Count)
+    {
+        const size_t Start = Bytes.size();
+        Bytes.resize(Start + Count);
+        return Bytes.data() + Start;
+    }
+    static void StoreUInt32(uint8* Out, uint32 Value)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            std::memcpy(Out, &Value, sizeof(Value));
+        }
+        else
+        {
+            Out[0] = static_cast<uint8>(Value);
+            Out[1] = static_cast<uint8>(Value >> 8);
+            Out[2] = static_cast<uint8>(Value >> 16);
+            Out[3] = static_cast<uint8>(Value >> 24);
+        }
+    }
+    static void StoreFloats(uint8* Out, std::initializer_list<float> Values)
+    {
+        for (const float Value : Values)
+        {
+            StoreUInt32(Out, std::bit_cast<uint32>(Value));
+            Out += 4;
+        }
+    }
 
     TArray<uint8> Bytes;
 };

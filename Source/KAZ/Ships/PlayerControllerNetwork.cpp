@@ -8,6 +8,8 @@
 #include "Framework/PlayerState.h"
 #include "World/World.h"
 
+#include <cstring>
+
 KAZ_IMPLEMENT_CLASS(APlayerControllerNetwork)
 KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_NotifyFire, Server, Reliable, "origin",
                                     "rotation", "weaponType", "targetId", "ownerId")
@@ -104,15 +106,18 @@ void APlayerControllerNetwork::InterpolateMovement(float SynchronizedTime)
     }
     const float RenderTime = SynchronizedTime - InterpolationDelaySeconds;
 
-    // The newest sample at or before the render time; the oldest when every sample is later.
+    // The newest sample at or before the render time; the oldest when every sample is later. The walk
+    // follows the ring's slots from the newest one.
     int32 Older = Count - 1;
+    int32 Slot = m_NewestSample;
     for (int32 Index = 0; Index < Count; ++Index)
     {
-        if (RenderTime >= GetMovementSample(Index).time)
+        if (RenderTime >= m_MovementSamples[Slot].time)
         {
             Older = Index;
             break;
         }
+        Slot = Slot + 1 < MaxMovementSamples ? Slot + 1 : 0;
     }
     const int32 Newer = Older > 0 ? Older - 1 : 0;
     const MovementSample& From = GetMovementSample(Older);
@@ -124,8 +129,28 @@ void APlayerControllerNetwork::InterpolateMovement(float SynchronizedTime)
     const float Alpha = Span > 0.0001f ? (RenderTime - From.time) / Span : 0.f;
 
     const FVector Position = From.position + (To.position - From.position) * Alpha;
-    const FRotator Rotation = FQuat::Slerp(From.rotation, To.rotation, Alpha).Rotator();
-    SetActorLocationAndRotation(Position, Rotation, false);
+    SetActorLocationAndRotation(Position, InterpolatedRotation(From.rotation, To.rotation, Alpha), false);
+}
+
+const FRotator& APlayerControllerNetwork::InterpolatedRotation(const FQuat& From, const FQuat& To,
+                                                               float Alpha)
+{
+    // A ship standing at its newest sample asks for the same rotation frame after frame: the slerp and
+    // the conversion to a rotator (the costly part: inverse trigonometry) are pure functions of their
+    // inputs, so the last answer is kept and given again for the very same inputs, bit for bit.
+    FInterpolatedRotation& Last = m_LastInterpolatedRotation;
+    if (Last.bValid && std::memcmp(&Last.From, &From, sizeof(FQuat)) == 0 &&
+        std::memcmp(&Last.To, &To, sizeof(FQuat)) == 0 &&
+        std::memcmp(&Last.Alpha, &Alpha, sizeof(float)) == 0)
+    {
+        return Last.Rotation;
+    }
+    Last.From = From;
+    Last.To = To;
+    Last.Alpha = Alpha;
+    Last.Rotation = FQuat::Slerp(From, To, Alpha).Rotator();
+    Last.bValid = true;
+    return Last.Rotation;
 }
 
 void APlayerControllerNetwork::RPC_ReplicateMovement_Implementation(const FVector& position,

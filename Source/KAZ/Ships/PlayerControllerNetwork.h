@@ -91,4 +91,19 @@ protected:
     MovementSample m_MovementSamples[MaxMovementSamples];
     float m_LastSyncRequestTime = -0.5f;
     int32 m_NewestSample = 0;
+
+private:
+    // The rotation of the interpolation between two sample rotations, as a rotator.
+    const FRotator& InterpolatedRotation(const FQuat& From, const FQuat& To, float Alpha);
+
+    // The interpolation's last rotation and what it was made from.
+    struct FInterpolatedRotation
+    {
+        FQuat From;
+        FQuat To;
+        float Alpha = 0.f;
+        FRotator Rotation;
+        bool bValid = false;
+    };
+    FInterpolatedRotation m_LastInterpolatedRotation;
 };

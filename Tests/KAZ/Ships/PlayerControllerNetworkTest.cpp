@@ -135,6 +135,36 @@ TEST_F(ShipTest, InterpolationBetweenReceivedSamples)
     }
 }
 
+TEST_F(ShipTest, EachFrameDrawsWhatAFreshShipWithTheSameSamplesWould)
+{
+    // One ship drawn frame after frame, render times repeating and moving on while samples arrive.
+    const FSample Samples[] = {{1, FVector(0, 0, 0), 0},
+                               {2, FVector(100, 0, 0), 90},
+                               {3, FVector(100, 100, 0), 90},
+                               {4, FVector(100, 100, 0), -60}};
+    const float RenderTimes[] = {0.5f, 1.5f, 1.5f, 2.5f, 4.5f, 4.5f, 3.5f, 1.25f};
+    ATestShip* Ship = SpawnShip();
+    for (int32 Received = 1; Received <= 4; ++Received)
+    {
+        Receive(*Ship, Samples[Received - 1]);
+        for (const float RenderTime : RenderTimes)
+        {
+            SCOPED_TRACE(::testing::Message() << Received << " samples, render time " << RenderTime);
+            ATestShip* Fresh = SpawnShip();
+            for (int32 Index = 0; Index < Received; ++Index)
+            {
+                Receive(*Fresh, Samples[Index]);
+            }
+            const float Synchronized = RenderTime + APlayerControllerNetwork::InterpolationDelaySeconds;
+            Ship->InterpolateMovement(Synchronized);
+            Fresh->InterpolateMovement(Synchronized);
+            EXPECT_EQ(Ship->GetActorLocation(), Fresh->GetActorLocation());
+            EXPECT_EQ(Ship->GetActorRotation(), Fresh->GetActorRotation());
+            EXPECT_EQ(Ship->GetActorQuat(), Fresh->GetActorQuat());
+        }
+    }
+}
+
 TEST_F(ShipTest, WithoutSamplesTheShipStaysWhereItIs)
 {
     ATestShip* Ship = SpawnShip();

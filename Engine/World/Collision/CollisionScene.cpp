@@ -104,8 +104,6 @@ struct FCollisionScene::FImpl
     // Scratch space of the tree walks (queries are const but not reentrant).
     mutable std::vector<FBoundsTreeWalk::FRayEntry> RayStack;
     mutable std::vector<const btDbvtNode*> BoxStack;
-    mutable std::vector<FStillBoundsTree::FRayEntry> StillRayStack;
-    mutable std::vector<int32_t> StillBoxStack;
     // Indexed by id - 1 (ids are never reused): lookups cost no search, and walking the bodies never
     // depends on addresses.
     std::vector<std::unique_ptr<FBody>> Bodies;
@@ -255,8 +253,8 @@ struct FCollisionScene::FImpl
 
     // Once per overlap pass. Every SettlePasses passes, the bodies unchanged for that long go to the still
     // tree, which is then built afresh: when there are enough of them to be worth a build (an eighth of
-    // the tree), or when a quarter of its items have gone. The moving tree is tidied a little on every
-    // pass.
+    // the tree), or when a quarter of its items have gone. The moving tree needs no tidying: its bodies
+    // are placed in it again whenever they leave their leaves.
     void SettleBodies()
     {
         ++Passes;
@@ -290,10 +288,6 @@ struct FCollisionScene::FImpl
                     static_cast<FBody*>(Built[Index].Data)->StillIndex = Index;
                 }
             }
-        }
-        if (MovingTree.m_leaves > 1)
-        {
-            MovingTree.optimizeIncremental(1 + MovingTree.m_leaves / 100);
         }
     }
 
@@ -445,7 +439,7 @@ struct FCollisionScene::FImpl
         // The small tree first: a hit there (a ship, say) lets the walk of the belt skip what lies beyond.
         FBoundsTreeWalk::AlongRay(MovingTree.m_root, BoundsRay, Hits.Limit, RayStack,
                                   [&Hits](const btDbvtNode* Leaf) { Hits.Visit(BodyOfLeaf(Leaf)); });
-        StillTree.AlongRay(BoundsRay, Hits.Limit, StillRayStack,
+        StillTree.AlongRay(BoundsRay, Hits.Limit,
                            [&Hits](const void* Data) { Hits.Visit(*static_cast<const FBody*>(Data)); });
         std::sort(Hits.Hits.begin(), Hits.Hits.end(), IsNearer);
         return std::move(Hits.Hits);
@@ -501,7 +495,7 @@ struct FCollisionScene::FImpl
         if (FBoundsTreeWalk::OverBox(MovingTree.m_root, ProbeBounds, BoxStack,
                                      [&Test](const btDbvtNode* Leaf) { return Test(BodyOfLeaf(Leaf)); }))
         {
-            StillTree.OverBox(ProbeBounds, StillBoxStack,
+            StillTree.OverBox(ProbeBounds,
                               [&Test](const void* Data) { return Test(*static_cast<const FBody*>(Data)); });
         }
         return Callback.bFound;

@@ -87,7 +87,7 @@ public:
     // The pairs of bodies that are query-enabled, generate overlaps and overlap each other now, ordered
     // by (A, B) ids. Computed afresh on each call: callers ask once per frame and compare with the last.
     // The call also counts as a frame for the bounds trees: bodies left unchanged for a few calls are moved
-    // to the tree of bodies at rest, and the trees are tidied, which keeps traces fast in a running world.
+    // to the tree of bodies at rest, which keeps traces fast in a running world.
     void GetOverlappingPairs(TArray<FCollisionOverlapPair>& OutPairs);
 
 private:

@@ -13,11 +13,13 @@ void FStillBoundsTree::Build(std::vector<FItem> InItems)
         }
     }
     NumRemoved = 0;
-    Nodes.clear();
+    Pairs.clear();
     if (!Items.empty())
     {
-        Nodes.reserve(Items.size());
-        BuildRange(0, static_cast<int32_t>(Items.size()));
+        // The root's pair, then one pair per inner node.
+        Pairs.reserve(Items.size());
+        Pairs.emplace_back();
+        BuildRange(0, 0, static_cast<int32_t>(Items.size()));
     }
 }
 
@@ -30,10 +32,13 @@ void FStillBoundsTree::Remove(int32_t Index)
     }
 }
 
-int32_t FStillBoundsTree::BuildRange(int32_t Begin, int32_t End)
+FStillBoundsTree::FNode& FStillBoundsTree::NodeAt(int32_t Index)
 {
-    const int32_t Index = static_cast<int32_t>(Nodes.size());
-    Nodes.emplace_back();
+    return Pairs[static_cast<size_t>(Index) / 2].Nodes[Index % 2];
+}
+
+void FStillBoundsTree::BuildRange(int32_t Index, int32_t Begin, int32_t End)
+{
     btDbvtVolume Bounds = Items[Begin].Bounds;
     btVector3 CentreMin = Bounds.Center();
     btVector3 CentreMax = CentreMin;
@@ -44,20 +49,26 @@ int32_t FStillBoundsTree::BuildRange(int32_t Begin, int32_t End)
         CentreMin.setMin(Centre);
         CentreMax.setMax(Centre);
     }
-    Nodes[Index].Bounds = Bounds;
-    if (End - Begin <= LeafItems)
+    FNode& Node = NodeAt(Index);
+    for (int Axis = 0; Axis < 3; ++Axis)
     {
-        Nodes[Index].First = Begin;
-        Nodes[Index].Count = End - Begin;
-        return Index;
+        Node.Bounds[Axis] = Bounds.Mins()[Axis];
+        Node.Bounds[4 + Axis] = Bounds.Maxs()[Axis];
     }
+    if (End - Begin == 1)
+    {
+        Node.Set(0, Begin);
+        return;
+    }
+    const int32_t Child = 2 * static_cast<int32_t>(Pairs.size());
+    Node.Set(Child, -1);
+    // Reserved for every pair in Build: the references above stay valid.
+    Pairs.emplace_back();
     const int Axis = (CentreMax - CentreMin).maxAxis();
     const int32_t Middle = Begin + (End - Begin) / 2;
     std::nth_element(Items.begin() + Begin, Items.begin() + Middle, Items.begin() + End,
                      [Axis](const FItem& A, const FItem& B)
                      { return A.Bounds.Center()[Axis] < B.Bounds.Center()[Axis]; });
-    BuildRange(Begin, Middle);
-    const int32_t Second = BuildRange(Middle, End);
-    Nodes[Index].Second = Second;
-    return Index;
+    BuildRange(Child, Begin, Middle);
+    BuildRange(Child + 1, Middle, End);
 }

@@ -1,6 +1,8 @@
 #include "CollisionSceneTestSupport.h"
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -334,4 +336,72 @@ TEST_F(FCollisionSceneTest, QueriesSeeBodiesWhetherOrNotTheyGenerateOverlaps)
     }
     EXPECT_TRUE(Scene.RemoveBody(Body));
     EXPECT_FALSE(Scene.LineTraceSingle(Hit, {0, 0, 0}, {5000, 0, 0}, All()));
+}
+
+// Two files of spheres fly through each other along X (and so past each other in the order the overlap
+// pass sweeps them), frame after frame: each pass gives exactly the pairs that penetrate then.
+TEST_F(FCollisionSceneTest, PairsFollowBodiesThatPassEachOther)
+{
+    struct FBall
+    {
+        FCollisionBodyId Id;
+        FVector Start;
+        float Speed;
+        float Radius;
+    };
+    std::mt19937 Random(11u);
+    std::uniform_real_distribution<float> Unit(0.f, 1.f);
+    TArray<FBall> Balls;
+    for (int32 Index = 0; Index < 40; ++Index)
+    {
+        FBall Ball;
+        const bool bLeft = Index % 2 == 0;
+        Ball.Start = FVector((bLeft ? -3000.f : 3000.f) + Unit(Random) * 500.f, Unit(Random) * 1500.f,
+                             Unit(Random) * 300.f);
+        Ball.Speed = (bLeft ? 1.f : -1.f) * (40.f + 80.f * Unit(Random));
+        Ball.Radius = 50.f + 150.f * Unit(Random);
+        FCollisionBodySettings Settings;
+        Settings.Shape = FCollisionShape::MakeSphere(Ball.Radius);
+        Settings.Transform = FTransform(Ball.Start);
+        Settings.bGenerateOverlaps = true;
+        Ball.Id = Scene.AddBody(Settings);
+        Balls.Add(Ball);
+    }
+    int32 PairsSeen = 0;
+    TArray<FCollisionOverlapPair> Pairs;
+    for (int32 Frame = 0; Frame < 80; ++Frame)
+    {
+        TArray<FVector> Places;
+        for (const FBall& Ball : Balls)
+        {
+            Places.Add(Ball.Start + FVector(Ball.Speed * static_cast<float>(Frame), 0.f, 0.f));
+            ASSERT_TRUE(Scene.SetBodyTransform(Ball.Id, FTransform(Places.Last())));
+        }
+        // Balls were added in order, so their ids rise with their index.
+        TArray<std::pair<FCollisionBodyId, FCollisionBodyId>> Expected;
+        for (int32 First = 0; First < Balls.Num(); ++First)
+        {
+            for (int32 Second = First + 1; Second < Balls.Num(); ++Second)
+            {
+                const FVector Between = Places[Second] - Places[First];
+                const double Distance = std::sqrt(static_cast<double>(Between.X) * Between.X +
+                                                  static_cast<double>(Between.Y) * Between.Y +
+                                                  static_cast<double>(Between.Z) * Between.Z);
+                if (static_cast<double>(Balls[First].Radius) + Balls[Second].Radius - Distance > 0.01)
+                {
+                    Expected.Add({Balls[First].Id, Balls[Second].Id});
+                }
+            }
+        }
+        Scene.GetOverlappingPairs(Pairs);
+        TArray<std::pair<FCollisionBodyId, FCollisionBodyId>> Found;
+        for (const FCollisionOverlapPair& Pair : Pairs)
+        {
+            Found.Add({Pair.A, Pair.B});
+        }
+        ASSERT_EQ(Found, Expected) << "frame " << Frame;
+        PairsSeen += Found.Num();
+    }
+    // The files did meet.
+    EXPECT_GT(PairsSeen, 100);
 }

@@ -1,6 +1,7 @@
 #include "CollisionSceneTestSupport.h"
 
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -505,4 +506,97 @@ TEST_F(FCollisionSceneTest, BodiesAtRestAndMovingBodiesAnswerAlike)
     Settle();
     EXPECT_TRUE(Scene.OverlapAnyTest(Probe, {0, 3000, 0}, FQuat::Identity, All()));
     EXPECT_EQ(Scene.GetNumBodies(), 1);
+}
+
+// A field of a few hundred bodies of every shape: one scene lets them all come to rest, the other keeps
+// them where new bodies go. Every trace and overlap test must answer exactly alike in both, also after
+// some bodies are removed.
+TEST(CollisionFieldTest, ABigFieldAnswersAlikeAtRestAndMoving)
+{
+    FCollisionScene Resting;
+    FCollisionScene Moving;
+    std::mt19937 Random(7u);
+    std::uniform_real_distribution<float> Unit(0.f, 1.f);
+    const auto Spread = [&](float Size) { return (Unit(Random) - 0.5f) * Size; };
+    TArray<FCollisionBodyId> Bodies;
+    for (int32 Index = 0; Index < 300; ++Index)
+    {
+        FCollisionBodySettings Settings;
+        const float Size = 50.f + 300.f * Unit(Random);
+        switch (Index % 3)
+        {
+        case 0:
+            Settings.Shape = FCollisionShape::MakeSphere(Size);
+            break;
+        case 1:
+            Settings.Shape = FCollisionShape::MakeBox({Size, Size * 0.5f, Size * 0.25f});
+            break;
+        default:
+            Settings.Shape = FCollisionShape::MakeCapsule(Size * 0.5f, Size);
+            break;
+        }
+        Settings.Transform = FTransform(FRotator(Spread(360.f), Spread(360.f), Spread(360.f)),
+                                        FVector(Spread(20000.f), Spread(20000.f), Spread(4000.f)));
+        Settings.ObjectType = Index % 2 == 0 ? ECC_WorldStatic : ECC_PhysicsBody;
+        Settings.UserData = reinterpret_cast<void*>(static_cast<intptr_t>(Index + 1));
+        Settings.bGenerateOverlaps = Index % 5 == 0;
+        const FCollisionBodyId Body = Resting.AddBody(Settings);
+        ASSERT_EQ(Moving.AddBody(Settings), Body);
+        Bodies.Add(Body);
+    }
+    const auto Settle = [&Resting]
+    {
+        TArray<FCollisionOverlapPair> Pairs;
+        for (int Pass = 0; Pass < 64; ++Pass)
+        {
+            Resting.GetOverlappingPairs(Pairs);
+        }
+    };
+    const auto Compare = [&](const char* Stage)
+    {
+        SCOPED_TRACE(Stage);
+        const FCollisionObjectQueryParams All(FCollisionObjectQueryParams::AllObjects);
+        FCollisionObjectQueryParams Rocks;
+        Rocks.AddObjectTypesToQuery(ECC_PhysicsBody);
+        for (int32 Ray = 0; Ray < 200; ++Ray)
+        {
+            // Long rays across the field and short ones inside it.
+            const FVector Start(Spread(24000.f), Spread(24000.f), Spread(5000.f));
+            const FVector End = Ray % 2 == 0
+                                    ? FVector(Spread(24000.f), Spread(24000.f), Spread(5000.f))
+                                    : Start + FVector(Spread(3000.f), Spread(3000.f), Spread(3000.f));
+            const FCollisionObjectQueryParams& Types = Ray % 3 == 0 ? Rocks : All;
+            TArray<FCollisionHit> RestingHits;
+            TArray<FCollisionHit> MovingHits;
+            Resting.LineTraceMulti(RestingHits, Start, End, Types);
+            Moving.LineTraceMulti(MovingHits, Start, End, Types);
+            ASSERT_EQ(RestingHits.Num(), MovingHits.Num()) << "ray " << Ray;
+            for (int32 Hit = 0; Hit < RestingHits.Num(); ++Hit)
+            {
+                EXPECT_EQ(RestingHits[Hit].Body, MovingHits[Hit].Body) << "ray " << Ray;
+                EXPECT_EQ(RestingHits[Hit].Distance, MovingHits[Hit].Distance) << "ray " << Ray;
+            }
+            FCollisionHit RestingHit;
+            FCollisionHit MovingHit;
+            ASSERT_EQ(Resting.LineTraceSingle(RestingHit, Start, End, Types),
+                      Moving.LineTraceSingle(MovingHit, Start, End, Types))
+                << "ray " << Ray;
+            EXPECT_EQ(RestingHit.Body, MovingHit.Body) << "ray " << Ray;
+            EXPECT_EQ(RestingHit.Distance, MovingHit.Distance) << "ray " << Ray;
+            const FCollisionShape Probe = FCollisionShape::MakeBox({200.f, 100.f, 50.f});
+            EXPECT_EQ(Resting.OverlapAnyTest(Probe, Start, FQuat::Identity, Types),
+                      Moving.OverlapAnyTest(Probe, Start, FQuat::Identity, Types))
+                << "probe " << Ray;
+        }
+    };
+    Settle();
+    Compare("all at rest");
+    for (int32 Index = 0; Index < Bodies.Num(); Index += 7)
+    {
+        ASSERT_TRUE(Resting.RemoveBody(Bodies[Index]));
+        ASSERT_TRUE(Moving.RemoveBody(Bodies[Index]));
+    }
+    Compare("some removed");
+    Settle();
+    Compare("rest of them at rest again");
 }

@@ -88,7 +88,6 @@ bool FInProcessEndpoint::Send(FConnectionId Id, EMessageChannel Channel, std::sp
 void FInProcessEndpoint::Poll(double Now, TArray<FTransportEvent>& Events)
 {
     LastNow = std::max(LastNow, Now);
-    TArray<FLinkDatagram> Arrived;
     for (const std::unique_ptr<FConnection>& Connection : Connections)
     {
         if (bConnectFailedPending && Connection->State == FConnection::EState::Opening)
@@ -106,6 +105,7 @@ void FInProcessEndpoint::Poll(double Now, TArray<FTransportEvent>& Events)
         {
             continue;
         }
+        TArray<FLinkDatagram>& Arrived = ArrivedScratch;
         Arrived.clear();
         Connection->Incoming->Receive(Now, Arrived);
         for (FLinkDatagram& Datagram : Arrived)

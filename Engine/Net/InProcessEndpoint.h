@@ -93,5 +93,7 @@ private:
     double LastNow = 0.0;
     FNetStats Stats;
     std::map<FConnectionId, FNetStats> ClosedStats;
+    // What one connection's link delivered in a Poll, kept from poll to poll for its memory.
+    TArray<FLinkDatagram> ArrivedScratch;
     FNetRejectCounters Rejects;
 };

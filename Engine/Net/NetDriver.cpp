@@ -738,14 +738,9 @@ UObject* FNetDriver::FindObject(FNetObjectId Id) const
     return FindActor(Id);
 }
 
-AActor* FNetDriver::FindActor(FNetObjectId Id) const
+AActor* FNetDriver::FindSparseActor(uint32 Id) const
 {
-    if (Id.Value < DenseActorsById.size())
-    {
-        AActor* Actor = DenseActorsById[Id.Value].Actor;
-        return Actor && World.Get() ? Actor : nullptr;
-    }
-    const FNetActor* Entry = FindEntry(Id.Value);
+    const FNetActor* Entry = FindEntry(Id);
     return Entry ? Entry->Actor.Get() : nullptr;
 }
 

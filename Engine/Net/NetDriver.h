@@ -144,7 +144,15 @@ public:
     // the actor's life and never reused within a world.
     FNetObjectId GetNetId(const UObject* Object) const override;
     UObject* FindObject(FNetObjectId Id) const override;
-    AActor* FindActor(FNetObjectId Id) const;
+    AActor* FindActor(FNetObjectId Id) const
+    {
+        if (Id.Value < DenseActorsById.size())
+        {
+            AActor* Actor = DenseActorsById[Id.Value].Actor;
+            return Actor && World.Get() ? Actor : nullptr;
+        }
+        return FindSparseActor(Id.Value);
+    }
 
     const FNetDropCounters& GetDropCounters() const { return Drops; }
     // What the transport turned away while reading this driver's messages.
@@ -195,6 +203,8 @@ private:
 
     // Sending actors.
     FNetActor* FindEntry(uint32 Id) const;
+    // FindActor for an id beyond the table.
+    AActor* FindSparseActor(uint32 Id) const;
     // The layout of a bound actor's class.
     const FRepLayout& GetBoundLayout(FNetObjectId Id) const;
     // The connection's shadow of an actor, the table grown to hold it (Shadows and SettledVersions always

@@ -19,6 +19,8 @@
 
 #include "Net/NetWriter.h"
 
+#include <cstring>
+
 enum class ENetItem : uint8
 {
     Hello = 1,
@@ -41,16 +43,26 @@ namespace NetProtocol
 // Appends one item (kind, length, bytes) to a message.
 inline void AppendItem(FNetWriter& Message, ENetItem Kind, std::span<const uint8> Bytes)
 {
-    Message.Write(static_cast<uint8>(Kind));
-    if (Bytes.size() < 255)
+    const size_t Size = Bytes.size();
+    const bool bShortLength = Size < 255;
+    uint8* Out = Message.Grow((bShortLength ? 2 : 6) + Size);
+    *Out++ = static_cast<uint8>(Kind);
+    if (bShortLength)
     {
-        Message.Write(static_cast<uint8>(Bytes.size()));
+        *Out++ = static_cast<uint8>(Size);
     }
     else
     {
-        Message.Write(static_cast<uint8>(255));
-        Message.Write(static_cast<uint32>(Bytes.size()));
+        const uint32 Length = static_cast<uint32>(Size);
+        *Out++ = 255;
+        for (int32 Shift = 0; Shift < 32; Shift += 8)
+        {
+            *Out++ = static_cast<uint8>(Length >> Shift);
+        }
     }
-    Message.WriteBytes(Bytes);
+    if (Size > 0)
+    {
+        std::memcpy(Out, Bytes.data(), Size);
+    }
 }
 } // namespace NetProtocol

@@ -84,29 +84,3 @@ bool FNetReader::Read(FTransform& Value)
     Value.Scale3D = LoadVector(Raw + 28);
     return true;
 }
-
-std::span<const uint8> FNetReader::ReadBytes(int32 Count)
-{
-    if (Count < 0)
-    {
-        Fail(ENetReject::NegativeLength);
-        return {};
-    }
-    const uint8* Raw = Take(static_cast<size_t>(Count));
-    return Raw != nullptr ? std::span<const uint8>(Raw, static_cast<size_t>(Count))
-                          : std::span<const uint8>();
-}
-
-std::span<const uint8> FNetReader::ReadRemaining()
-{
-    return ReadBytes(Error ? 0 : GetRemaining());
-}
-
-bool FNetReader::CheckAtEnd()
-{
-    if (IsOk() && !AtEnd())
-    {
-        Fail(ENetReject::TrailingBytes);
-    }
-    return IsOk();
-}

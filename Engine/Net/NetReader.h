@@ -112,12 +112,29 @@ public:
     }
 
     // Count raw bytes, viewed in place; empty once failed.
-    std::span<const uint8> ReadBytes(int32 Count);
+    std::span<const uint8> ReadBytes(int32 Count)
+    {
+        if (Count < 0)
+        {
+            Fail(ENetReject::NegativeLength);
+            return {};
+        }
+        const uint8* Raw = TakeFixed(static_cast<size_t>(Count));
+        return Raw != nullptr ? std::span<const uint8>(Raw, static_cast<size_t>(Count))
+                              : std::span<const uint8>();
+    }
     // Everything not read yet.
-    std::span<const uint8> ReadRemaining();
+    std::span<const uint8> ReadRemaining() { return ReadBytes(Error ? 0 : GetRemaining()); }
 
     // Fails the reader (TrailingBytes) unless every byte has been read; true when the message was whole.
-    bool CheckAtEnd();
+    bool CheckAtEnd()
+    {
+        if (IsOk() && !AtEnd())
+        {
+            Fail(ENetReject::TrailingBytes);
+        }
+        return IsOk();
+    }
 
     bool IsOk() const { return !Error.has_value(); }
     bool HasFailed() const { return Error.has_value(); }

@@ -18,7 +18,18 @@ double FNetSimulator::DrawDelay()
 
 void FNetSimulator::Schedule(FLinkDatagram Datagram, double ArrivalTime)
 {
-    InFlight.emplace_hint(InFlight.upper_bound(ArrivalTime), ArrivalTime, std::move(Datagram));
+    // After every datagram due at the same time, in a node of one delivered before when there is one.
+    const auto Place = InFlight.upper_bound(ArrivalTime);
+    if (SpareNodes.empty())
+    {
+        InFlight.emplace_hint(Place, ArrivalTime, std::move(Datagram));
+        return;
+    }
+    FInFlight::node_type Node = std::move(SpareNodes.back());
+    SpareNodes.pop_back();
+    Node.key() = ArrivalTime;
+    Node.mapped() = std::move(Datagram);
+    InFlight.insert(Place, std::move(Node));
 }
 
 void FNetSimulator::Send(FLinkDatagram Datagram, double Now)
@@ -47,8 +58,9 @@ void FNetSimulator::Receive(double Now, TArray<FLinkDatagram>& Out)
 {
     while (!InFlight.empty() && InFlight.begin()->first <= Now)
     {
-        auto Node = InFlight.extract(InFlight.begin());
+        FInFlight::node_type Node = InFlight.extract(InFlight.begin());
         Inner->Send(std::move(Node.mapped()), Node.key());
+        SpareNodes.push_back(std::move(Node));
     }
     Inner->Receive(Now, Out);
 }

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class FNetSimulator final : public INetLink
 {
@@ -32,6 +33,9 @@ private:
     FNetConditions Conditions;
     FNetRandom Random;
     // By arrival time; equal times keep the order they were scheduled in.
-    std::multimap<double, FLinkDatagram> InFlight;
+    using FInFlight = std::multimap<double, FLinkDatagram>;
+    FInFlight InFlight;
+    // Nodes of datagrams delivered, emptied, for the next ones scheduled.
+    std::vector<FInFlight::node_type> SpareNodes;
     double LastReliableArrival = 0.0;
 };

@@ -62,14 +62,15 @@ public:
     TArray<uint8> TakeBytes() { return std::move(Bytes); }
     void Reset() { Bytes.clear(); }
 
-private:
-    // Count more bytes at the end, to be filled in.
+    // Count more bytes at the end (zero), to be filled in; the pointer is good until the next write.
     uint8* Grow(size_t Count)
     {
         const size_t Start = Bytes.size();
         Bytes.resize(Start + Count);
         return Bytes.data() + Start;
     }
+
+private:
     static void StoreUInt32(uint8* Out, uint32 Value)
     {
         if constexpr (std::endian::native == std::endian::little)

@@ -132,23 +132,36 @@ void APlayerControllerNetwork::InterpolateMovement(float SynchronizedTime)
     SetActorLocationAndRotation(Position, InterpolatedRotation(From.rotation, To.rotation, Alpha), false);
 }
 
+namespace
+{
+template <typename T> bool SameBits(const T& A, const T& B)
+{
+    return std::memcmp(&A, &B, sizeof(T)) == 0;
+}
+} // namespace
+
 const FRotator& APlayerControllerNetwork::InterpolatedRotation(const FQuat& From, const FQuat& To,
                                                                float Alpha)
 {
-    // A ship standing at its newest sample asks for the same rotation frame after frame: the slerp and
-    // the conversion to a rotator (the costly part: inverse trigonometry) are pure functions of their
-    // inputs, so the last answer is kept and given again for the very same inputs, bit for bit.
+    // The slerp and the conversion to a rotator (the costly part: inverse trigonometry) are pure
+    // functions of their inputs, so the last answer is given again for the very same inputs, bit for
+    // bit: a ship standing at its newest sample asks for the same rotation frame after frame, and one
+    // that does not turn blends a rotation with itself, which mostly gives that rotation again
+    // whatever the blend.
     FInterpolatedRotation& Last = m_LastInterpolatedRotation;
-    if (Last.bValid && std::memcmp(&Last.From, &From, sizeof(FQuat)) == 0 &&
-        std::memcmp(&Last.To, &To, sizeof(FQuat)) == 0 &&
-        std::memcmp(&Last.Alpha, &Alpha, sizeof(float)) == 0)
+    if (Last.bValid && SameBits(Last.From, From) && SameBits(Last.To, To) && SameBits(Last.Alpha, Alpha))
     {
         return Last.Rotation;
+    }
+    const FQuat Blend = FQuat::Slerp(From, To, Alpha);
+    if (!Last.bValid || !SameBits(Last.Blend, Blend))
+    {
+        Last.Blend = Blend;
+        Last.Rotation = Blend.Rotator();
     }
     Last.From = From;
     Last.To = To;
     Last.Alpha = Alpha;
-    Last.Rotation = FQuat::Slerp(From, To, Alpha).Rotator();
     Last.bValid = true;
     return Last.Rotation;
 }
@@ -162,8 +175,13 @@ void APlayerControllerNetwork::RPC_ReplicateMovement_Implementation(const FVecto
         return;
     }
     // The slot before the newest: free while the history fills, the oldest sample's once it is full.
+    // A ship that does not turn sends the same rotation sample after sample: its quaternion is the
+    // newest sample's again.
+    const bool bSameRotation = m_MovementSampleCount > 0 && SameBits(m_NewestRotation, rotation);
+    const FQuat Rotation = bSameRotation ? m_MovementSamples[m_NewestSample].rotation : rotation.Quaternion();
+    m_NewestRotation = rotation;
     m_NewestSample = (m_NewestSample + MaxMovementSamples - 1) % MaxMovementSamples;
-    m_MovementSamples[m_NewestSample] = MovementSample{time, position, rotation.Quaternion()};
+    m_MovementSamples[m_NewestSample] = MovementSample{time, position, Rotation};
     m_MovementSampleCount =
         m_MovementSampleCount < MaxMovementSamples ? m_MovementSampleCount + 1 : MaxMovementSamples;
 }

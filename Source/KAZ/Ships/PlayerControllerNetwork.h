@@ -96,14 +96,18 @@ private:
     // The rotation of the interpolation between two sample rotations, as a rotator.
     const FRotator& InterpolatedRotation(const FQuat& From, const FQuat& To, float Alpha);
 
-    // The interpolation's last rotation and what it was made from.
+    // The interpolation's last rotation, the blend of the samples' rotations it was made from, and what
+    // was blended.
     struct FInterpolatedRotation
     {
         FQuat From;
         FQuat To;
         float Alpha = 0.f;
+        FQuat Blend;
         FRotator Rotation;
         bool bValid = false;
     };
     FInterpolatedRotation m_LastInterpolatedRotation;
+    // The rotation the newest sample arrived with, before it became a quaternion.
+    FRotator m_NewestRotation;
 };

@@ -197,6 +197,25 @@ TEST_F(ShipTest, HistoryKeepsTheSixtyNewest)
     EXPECT_TRUE(Ship->GetMovementSample(0).rotation.Equals(FQuat::Identity));
 }
 
+TEST_F(ShipTest, EachSampleHoldsItsOwnRotationAsAQuaternion)
+{
+    // Repeated rotations among changing ones, as a ship that turns now and then sends them.
+    const FRotator Rotations[] = {FRotator(10, 20, 30), FRotator(10, 20, 30), FRotator(-5, 170, 0),
+                                  FRotator(10, 20, 30), FRotator(10, 20, 30), FRotator(10, 20, 31)};
+    ATestShip* Ship = SpawnShip();
+    int32 Received = 0;
+    for (const FRotator& Rotation : Rotations)
+    {
+        Ship->RPC_ReplicateMovement_Implementation(FVector::ZeroVector, Rotation,
+                                                   static_cast<float>(++Received));
+    }
+    for (int32 Index = 0; Index < Received; ++Index)
+    {
+        SCOPED_TRACE(::testing::Message() << "sample " << Index);
+        EXPECT_EQ(Ship->GetMovementSample(Index).rotation, Rotations[Received - 1 - Index].Quaternion());
+    }
+}
+
 TEST_F(ShipTest, LocallyFlownShipSendsItselfAndTakesNothingBack)
 {
     ATestShip* Ship = SpawnShip();

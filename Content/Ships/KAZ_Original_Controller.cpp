@@ -18,14 +18,17 @@ KAZ_REGISTER_ASSET_PATH(AKAZ_Original_Controller,
 
 namespace
 {
-// A finite rotation's forward, right and up axes, for the box bounds that every machine publishes for
-// every ship each frame. FQuat::RotateVector of a unit axis multiplies some components by zero and adds
-// those zeros in; these are the same operations on the same values without them, so the axes come out
-// the same but for the sign of a zero component, which the bounds lose to their absolute values. A
-// rotation that is not finite takes the general way, where those zeros turn into NaN.
-bool IsFinite(const FQuat& Q)
+// The forward, right and up axes of a rotation of modest size (any a component keeps), for the box
+// bounds that every machine publishes for every ship each frame. FQuat::RotateVector of a unit axis
+// multiplies some components by zero and adds those zeros in; these are the same operations on the
+// same values without them, so the axes come out the same but for the sign of a zero component, which
+// the bounds lose. Any other rotation (huge, infinite, NaN) takes the general way, where those zeros
+// may turn into NaN.
+bool IsModest(const FQuat& Q)
 {
-    return std::isfinite(Q.X) && std::isfinite(Q.Y) && std::isfinite(Q.Z) && std::isfinite(Q.W);
+    constexpr float Limit = 1.e6f;
+    return std::fabs(Q.X) < Limit && std::fabs(Q.Y) < Limit && std::fabs(Q.Z) < Limit &&
+           std::fabs(Q.W) < Limit;
 }
 
 FVector ForwardAxis(const FQuat& Q)
@@ -224,13 +227,24 @@ void AKAZ_Original_Controller::PublishPlace()
     const FQuat Rotation = GetActorQuat();
     const FVector Extent(BoxExtentX, BoxExtentY, BoxExtentZ);
     FVector Bounds = FVector::ZeroVector;
-    const bool bFinite = IsFinite(Rotation);
-    const FVector Forward = bFinite ? ForwardAxis(Rotation) : Rotation.GetForwardVector();
-    const FVector Right = bFinite ? RightAxis(Rotation) : Rotation.GetRightVector();
-    const FVector Up = bFinite ? UpAxis(Rotation) : Rotation.GetUpVector();
-    for (const FVector& Axis : {Forward * Extent.X, Right * Extent.Y, Up * Extent.Z})
+    if (IsModest(Rotation))
     {
-        Bounds += FVector(FMath::Abs(Axis.X), FMath::Abs(Axis.Y), FMath::Abs(Axis.Z));
+        // Every term is finite: fabs differs from FMath::Abs only in making -0 into +0, which the sum
+        // does as well.
+        const FVector Forward = ForwardAxis(Rotation) * Extent.X;
+        const FVector Right = RightAxis(Rotation) * Extent.Y;
+        const FVector Up = UpAxis(Rotation) * Extent.Z;
+        Bounds = FVector(std::fabs(Forward.X) + std::fabs(Right.X) + std::fabs(Up.X),
+                         std::fabs(Forward.Y) + std::fabs(Right.Y) + std::fabs(Up.Y),
+                         std::fabs(Forward.Z) + std::fabs(Right.Z) + std::fabs(Up.Z));
+    }
+    else
+    {
+        for (const FVector& Axis : {Rotation.GetForwardVector() * Extent.X,
+                                    Rotation.GetRightVector() * Extent.Y, Rotation.GetUpVector() * Extent.Z})
+        {
+            Bounds += FVector(FMath::Abs(Axis.X), FMath::Abs(Axis.Y), FMath::Abs(Axis.Z));
+        }
     }
     Player->m_MeshBounds.m_Origin = Location;
     Player->m_MeshBounds.m_BoxExtent = Bounds;

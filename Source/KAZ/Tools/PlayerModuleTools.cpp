@@ -14,8 +14,10 @@
 #include "World/World.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 KAZ_IMPLEMENT_CLASS(UPlayerModuleTools)
 
@@ -106,6 +108,11 @@ bool PointsTouchScreenCircle(const FScreenProjection& Camera, const FScreenScale
     return Min.X <= Origin.X && Origin.X < Max.X && Min.Y <= Origin.Y && Origin.Y < Max.Y;
 }
 
+float LargestComponent(const FVector& V)
+{
+    return FMath::Max(std::fabs(V.X), FMath::Max(std::fabs(V.Y), std::fabs(V.Z)));
+}
+
 // The eight corners of a box in GetMeshBoundingBox's order.
 using FBoxCorners = std::array<FVector, 8>;
 
@@ -169,6 +176,10 @@ public:
         {
             return false;
         }
+        if (SurelyMissesCrosshair(Candidate.m_MeshBounds))
+        {
+            return false;
+        }
         const FBoxCorners Corners = BoxCorners(Candidate.m_MeshBounds);
         if (!PointsTouchScreenCircle(Camera, Scale, Corners.data(), static_cast<int32>(Corners.size()),
                                      ScreenCentre, UPlayerModuleTools::CrosshairRadius))
@@ -193,6 +204,51 @@ public:
     }
 
     const FVector& GetOwnerLocation() const { return OwnerLocation; }
+
+    // Whether the box, wholly ahead of the camera, lies so far to one side of the crosshair that every
+    // corner lands beyond the circle on that side: then no corner is inside it, and the rectangle of
+    // the corners leaves out its centre. The box is taken as its centre and a reach around it, bounds
+    // far wider than any rounding of the corners' own projection; a box this cannot place for sure
+    // goes to the corner walk. Most ships on the screen are away from the crosshair: this spares them
+    // eight projections.
+    bool SurelyMissesCrosshair(const AABBData& Bounds) const
+    {
+        const FVector Offset = Bounds.m_Origin - Camera.ViewLocation;
+        const float Ahead = Offset | Camera.Forward;
+        const float Side = Offset | Camera.Right;
+        const float Height = Offset | Camera.Up;
+        const float Reach =
+            Bounds.m_BoxExtent.Size() * 1.001f +
+            1.e-4f * (std::fabs(Ahead) + std::fabs(Side) + std::fabs(Height)) +
+            1.e-5f * (LargestComponent(Bounds.m_Origin) + LargestComponent(Camera.ViewLocation)) + 1.f;
+        const float Nearest = Ahead - Reach;
+        const float Farthest = Ahead + Reach;
+        const float PixelsPerUnit = Camera.Scale;
+        const float Factor = Scale.Base + Scale.Extra;
+        if (!(Nearest > 0.f) || !std::isfinite(Farthest) || !(PixelsPerUnit > 0.f) ||
+            !std::isfinite(PixelsPerUnit) || !(Factor > 0.f) || !std::isfinite(Factor))
+        {
+            return false;
+        }
+        // Over the box, a lateral offset over the depth runs between these bounds.
+        const auto RatioRange = [Nearest, Farthest](float Low, float High) {
+            return std::pair(FMath::Min(Low / Nearest, Low / Farthest),
+                             FMath::Max(High / Nearest, High / Farthest));
+        };
+        const auto [RightLow, RightHigh] = RatioRange(Side - Reach, Side + Reach);
+        const auto [UpLow, UpHigh] = RatioRange(Height - Reach, Height + Reach);
+        // The corners' HUD coordinates run between these (Y grows downwards).
+        const float LeftMost = Factor * (Camera.HalfWidth + RightLow * PixelsPerUnit);
+        const float RightMost = Factor * (Camera.HalfWidth + RightHigh * PixelsPerUnit);
+        const float TopMost = Factor * (Camera.HalfHeight - UpHigh * PixelsPerUnit);
+        const float BottomMost = Factor * (Camera.HalfHeight - UpLow * PixelsPerUnit);
+        const float Radius = UPlayerModuleTools::CrosshairRadius;
+        const auto Margin = [](float A, float B) { return 1.f + 1.e-3f * (std::fabs(A) + std::fabs(B)); };
+        return LeftMost - Margin(LeftMost, ScreenCentre.X) > ScreenCentre.X + Radius ||
+               RightMost + Margin(RightMost, ScreenCentre.X) < ScreenCentre.X - Radius ||
+               TopMost - Margin(TopMost, ScreenCentre.Y) > ScreenCentre.Y + Radius ||
+               BottomMost + Margin(BottomMost, ScreenCentre.Y) < ScreenCentre.Y - Radius;
+    }
     // The camera the candidates were seen through, and the scale of their points.
     const FScreenProjection& GetCamera() const { return Camera; }
     const FScreenScale& GetScale() const { return Scale; }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace
 {
 // The local player's ship at the origin, facing +X, seen through its controller's camera: a point
@@ -216,6 +218,45 @@ TEST_F(TargetingTest, HudRecordShowsThePawnWhereItIs)
         << Infos[0].LocationProjected.ToString();
     EXPECT_EQ(Infos[1].PlayerName, Offscreen->PlayerName);
     EXPECT_EQ(Infos[1].LocationProjected, FVector2D(0, 0));
+}
+
+TEST_F(TargetingTest, TargetingAgreesWithTheScreenCircleOfTheBoxCorners)
+{
+    // Boxes of all sizes all around a turned camera, many of them near the crosshair's edge: the
+    // plasma target is exactly what the circle test of their eight corners says.
+    OwnerShip->SetActorLocation(FVector(20000.f, -15000.f, 3000.f));
+    OwnerShip->SetActorRotation(FRotator(20.f, 135.f, 10.f));
+    const FVector Eye = OwnerShip->GetActorLocation();
+    const FQuat View = OwnerShip->GetActorQuat();
+    std::mt19937 Random(11);
+    std::uniform_real_distribution<float> Unit(-1.f, 1.f);
+    int32 Targeted = 0;
+    for (const float Quality : {100.f, 50.f})
+    {
+        IConsoleManager::Get().FindConsoleVariable("sg.ResolutionQuality")->Set(Quality);
+        for (int32 Index = 0; Index < 3000; ++Index)
+        {
+            const float Depth = 300.f + 6000.f * (Unit(Random) + 1.f);
+            // Mostly around the crosshair's edge, a few anywhere, some behind.
+            const float Spread = Index % 10 == 0 ? 2.f : 0.25f;
+            const FVector Local(Index % 7 == 0 ? -Depth : Depth, Depth * Spread * Unit(Random),
+                                Depth * Spread * Unit(Random));
+            const FVector Extent(500.f * (Unit(Random) + 1.f), 400.f * (Unit(Random) + 1.f),
+                                 300.f * (Unit(Random) + 1.f));
+            ADefaultPlayerState* Candidate = SpawnPlayer(2, "Candidate", Eye + View.RotateVector(Local));
+            Candidate->m_MeshBounds.m_BoxExtent = Extent;
+            const bool bOnCircle = UPlayerModuleTools::PointsAreOnTheScreenCircle(
+                Controller, UPlayerModuleTools::GetMeshBoundingBox(Candidate->m_MeshBounds),
+                FVector2D(640, 360), 100.f, Windowed);
+            SCOPED_TRACE(::testing::Message() << "quality " << Quality << ", candidate " << Index);
+            EXPECT_EQ(Target({Candidate}), bOnCircle ? 2 : -1);
+            Targeted += bOnCircle;
+            Candidate->Destroy();
+        }
+    }
+    // Both answers were given often.
+    EXPECT_GT(Targeted, 300);
+    EXPECT_LT(Targeted, 5700);
 }
 
 TEST_F(TargetingTest, MissingOwnerOrController)

@@ -42,10 +42,13 @@ void ACollectible::Tick(float DeltaSeconds)
     {
         return;
     }
+    // The sphere does not move while the ships are looked at.
+    const FVector Location = GetActorLocation();
+    const float SphereRadius = Sphere->GetScaledSphereRadius();
     for (FConstPawnIterator It = World->GetPawnIterator(); It && !bTaken; ++It)
     {
         AKAZ_Original_Controller* Ship = Cast<AKAZ_Original_Controller>(*It);
-        if (Ship && !Ship->IsActorBeingDestroyed() && IsTouchedBy(*Ship))
+        if (Ship && !Ship->IsActorBeingDestroyed() && IsTouchedBy(*Ship, Location, SphereRadius))
         {
             TryTake(*Ship);
         }
@@ -54,8 +57,13 @@ void ACollectible::Tick(float DeltaSeconds)
 
 bool ACollectible::IsTouchedBy(const AKAZ_Original_Controller& Ship) const
 {
-    const float SphereRadius = Sphere->GetScaledSphereRadius();
-    const FVector Offset = GetActorLocation() - Ship.GetActorLocation();
+    return IsTouchedBy(Ship, GetActorLocation(), Sphere->GetScaledSphereRadius());
+}
+
+bool ACollectible::IsTouchedBy(const AKAZ_Original_Controller& Ship, const FVector& Location,
+                               float SphereRadius) const
+{
+    const FVector Offset = Location - Ship.GetActorLocation();
     // Most ships are far away: farther than the box's corners and the sphere reach together, with a
     // margin well above the rounding of the exact test, they cannot touch. That holds while the ship's
     // rotation is a unit quaternion, as a component keeps it; any other goes to the exact test.

@@ -36,6 +36,8 @@ protected:
     virtual void GiveTo(AKAZ_Original_Controller& Ship, ADefaultPlayerState& Player) = 0;
 
 private:
+    // The same with the collectible's location and the sphere's radius already read.
+    bool IsTouchedBy(const AKAZ_Original_Controller& Ship, const FVector& Location, float SphereRadius) const;
     void TryTake(AKAZ_Original_Controller& Ship);
 
     bool bTaken = false;

@@ -139,9 +139,9 @@ private:
     // not known. Kept apart and small so that a pass over many still actors reads little memory.
     std::vector<uint64> SettledVersions;
     // The messages being built for the next flush, per channel: the one open, and the first NumReady of
-    // Ready closed. The buffers stay from flush to flush (emptied, their memory kept), so that building
-    // messages allocates nothing once they have grown to the traffic's size.
+    // Ready closed. The buffers stay from flush to flush (a sent one becomes the room of a later one), so
+    // that building messages allocates nothing once they have grown to the traffic's size.
     FNetWriter Pending[MessageChannelCount];
-    TArray<TArray<uint8>> Ready[MessageChannelCount];
+    TArray<FNetWriter> Ready[MessageChannelCount];
     size_t NumReady[MessageChannelCount] = {};
 };

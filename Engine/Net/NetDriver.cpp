@@ -535,16 +535,16 @@ void FNetDriver::Flush(double Now)
         for (int32 Channel = 0; Channel < MessageChannelCount; ++Channel)
         {
             CloseMessage(*Connection, static_cast<EMessageChannel>(Channel));
-            TArray<TArray<uint8>>& Ready = Connection->Ready[Channel];
+            TArray<FNetWriter>& Ready = Connection->Ready[Channel];
             for (size_t Index = 0; Index < Connection->NumReady[Channel]; ++Index)
             {
-                TArray<uint8>& Message = Ready[Index];
-                if (!Endpoint->Send(Connection->Id, static_cast<EMessageChannel>(Channel), Message))
+                FNetWriter& Message = Ready[Index];
+                if (!Endpoint->Send(Connection->Id, static_cast<EMessageChannel>(Channel), Message.GetView()))
                 {
                     KAZ_LOG("FNetDriver::Flush the transport refused a message of %i bytes to %s",
                             Message.Num(), Connection->RemoteAddress);
                 }
-                Message.clear();
+                Message.Reset();
             }
             Connection->NumReady[Channel] = 0;
         }
@@ -1228,16 +1228,14 @@ void FNetDriver::CloseMessage(FNetConnection& Connection, EMessageChannel Channe
     FNetWriter& Message = Connection.Pending[ChannelIndex];
     if (Message.Num() > 0)
     {
-        // The message joins the ready ones; the writer goes on in the empty buffer that takes its place.
-        TArray<TArray<uint8>>& Ready = Connection.Ready[ChannelIndex];
+        // The message joins the ready ones; the writer goes on in an empty one that was sent before.
+        TArray<FNetWriter>& Ready = Connection.Ready[ChannelIndex];
         size_t& NumReady = Connection.NumReady[ChannelIndex];
         if (NumReady == Ready.size())
         {
             Ready.emplace_back();
         }
-        TArray<uint8> Spare = std::move(Ready[NumReady]);
-        Ready[NumReady] = Message.TakeBytes();
-        Message = FNetWriter(std::move(Spare));
+        std::swap(Message, Ready[NumReady]);
         ++NumReady;
     }
 }

@@ -65,4 +65,5 @@ inline void AppendItem(FNetWriter& Message, ENetItem Kind, std::span<const uint8
         std::memcpy(Out, Bytes.data(), Size);
     }
 }
+
 } // namespace NetProtocol

@@ -1,6 +1,13 @@
 #include "Net/NetWriter.h"
 
+#include <algorithm>
 #include <bit>
+
+void FNetWriter::MakeRoom(size_t Count)
+{
+    const size_t Needed = Length + Count;
+    Bytes.resize(std::max({Needed, 2 * Bytes.size(), static_cast<size_t>(64)}));
+}
 
 void FNetWriter::Write(const FString& Value)
 {

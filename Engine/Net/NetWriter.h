@@ -20,8 +20,8 @@
 
 #include <bit>
 #include <cstring>
-#include <initializer_list>
 #include <span>
+#include <utility>
 
 class FNetWriter
 {
@@ -29,10 +29,23 @@ public:
     FNetWriter() = default;
     explicit FNetWriter(int32 ReserveBytes) { Bytes.reserve(static_cast<size_t>(ReserveBytes)); }
     // Writes into Storage's memory from the start, so that a buffer can serve message after message.
-    explicit FNetWriter(TArray<uint8>&& Storage) : Bytes(std::move(Storage)) { Bytes.clear(); }
+    explicit FNetWriter(TArray<uint8>&& Storage) : Bytes(std::move(Storage)) {}
+    FNetWriter(const FNetWriter&) = default;
+    FNetWriter& operator=(const FNetWriter&) = default;
+    // A writer moved from is empty.
+    FNetWriter(FNetWriter&& Other) noexcept
+        : Bytes(std::move(Other.Bytes)), Length(std::exchange(Other.Length, 0))
+    {
+    }
+    FNetWriter& operator=(FNetWriter&& Other) noexcept
+    {
+        Bytes = std::move(Other.Bytes);
+        Length = std::exchange(Other.Length, 0);
+        return *this;
+    }
 
-    void Write(uint8 Value) { Bytes.push_back(Value); }
-    void Write(bool Value) { Bytes.push_back(Value ? 1 : 0); }
+    void Write(uint8 Value) { *Grow(1) = Value; }
+    void Write(bool Value) { *Grow(1) = Value ? 1 : 0; }
     void Write(int32 Value) { Write(static_cast<uint32>(Value)); }
     void Write(uint32 Value) { StoreUInt32(Grow(4), Value); }
     void Write(float Value) { Write(std::bit_cast<uint32>(Value)); }
@@ -40,10 +53,10 @@ public:
     // Without this a literal would convert to bool, not to FString.
     void Write(const char* Utf8) { Write(FString(Utf8)); }
     void Write(const FName& Value) { Write(Value.ToString()); }
-    void Write(const FVector& Value) { StoreFloats(Grow(12), {Value.X, Value.Y, Value.Z}); }
-    void Write(const FVector2D& Value) { StoreFloats(Grow(8), {Value.X, Value.Y}); }
-    void Write(const FRotator& Value) { StoreFloats(Grow(12), {Value.Pitch, Value.Yaw, Value.Roll}); }
-    void Write(const FQuat& Value) { StoreFloats(Grow(16), {Value.X, Value.Y, Value.Z, Value.W}); }
+    void Write(const FVector& Value) { WriteFloats<3>({Value.X, Value.Y, Value.Z}); }
+    void Write(const FVector2D& Value) { WriteFloats<2>({Value.X, Value.Y}); }
+    void Write(const FRotator& Value) { WriteFloats<3>({Value.Pitch, Value.Yaw, Value.Roll}); }
+    void Write(const FQuat& Value) { WriteFloats<4>({Value.X, Value.Y, Value.Z, Value.W}); }
     void Write(const FTransform& Value)
     {
         Write(Value.Rotation);
@@ -53,24 +66,48 @@ public:
     void Write(FNetObjectId Value) { Write(Value.Value); }
 
     // Raw bytes, no length prefix.
-    void WriteBytes(std::span<const uint8> Raw) { Bytes.insert(Bytes.end(), Raw.begin(), Raw.end()); }
+    void WriteBytes(std::span<const uint8> Raw)
+    {
+        if (!Raw.empty())
+        {
+            std::memcpy(Grow(Raw.size()), Raw.data(), Raw.size());
+        }
+    }
 
-    const TArray<uint8>& GetBytes() const { return Bytes; }
-    std::span<const uint8> GetView() const { return Bytes; }
-    int32 Num() const { return Bytes.Num(); }
+    const TArray<uint8>& GetBytes() const
+    {
+        Bytes.resize(Length);
+        return Bytes;
+    }
+    std::span<const uint8> GetView() const { return std::span<const uint8>(Bytes.data(), Length); }
+    int32 Num() const { return static_cast<int32>(Length); }
     // Hands the bytes over and leaves the writer empty.
-    TArray<uint8> TakeBytes() { return std::move(Bytes); }
-    void Reset() { Bytes.clear(); }
+    TArray<uint8> TakeBytes()
+    {
+        Bytes.resize(Length);
+        Length = 0;
+        return std::move(Bytes);
+    }
+    void Reset() { Length = 0; }
 
-    // Count more bytes at the end (zero), to be filled in; the pointer is good until the next write.
+    // Count more bytes at the end, to be filled in; the pointer is good until the next write.
     uint8* Grow(size_t Count)
     {
-        const size_t Start = Bytes.size();
-        Bytes.resize(Start + Count);
-        return Bytes.data() + Start;
+        if (Bytes.size() - Length < Count) [[unlikely]]
+        {
+            MakeRoom(Count);
+        }
+        uint8* Out = Bytes.data() + Length;
+        Length += Count;
+        return Out;
     }
 
 private:
+    // Bytes holds the first Length bytes written and, past them, room already made for more (its elements
+    // exist, so writing there is a plain store): a write checks the room and copies, and the buffer grows
+    // (zeroing the new room once) only when the room runs out.
+    void MakeRoom(size_t Count);
+
     static void StoreUInt32(uint8* Out, uint32 Value)
     {
         if constexpr (std::endian::native == std::endian::little)
@@ -85,14 +122,16 @@ private:
             Out[3] = static_cast<uint8>(Value >> 24);
         }
     }
-    static void StoreFloats(uint8* Out, std::initializer_list<float> Values)
+    template <size_t Count> void WriteFloats(const float (&Values)[Count])
     {
-        for (const float Value : Values)
+        uint8* Out = Grow(4 * Count);
+        for (size_t Index = 0; Index < Count; ++Index)
         {
-            StoreUInt32(Out, std::bit_cast<uint32>(Value));
-            Out += 4;
+            StoreUInt32(Out + 4 * Index, std::bit_cast<uint32>(Values[Index]));
         }
     }
 
-    TArray<uint8> Bytes;
+    // Mutable so that GetBytes can trim the room it keeps past the bytes written.
+    mutable TArray<uint8> Bytes;
+    size_t Length = 0;
 };

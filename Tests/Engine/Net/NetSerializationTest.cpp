@@ -253,3 +253,35 @@ TEST(NetSerializationTest, RawBytesAndTheEndOfAMessage)
         EXPECT_TRUE(Reader.CheckAtEnd());
     }
 }
+
+TEST(NetSerializationTest, AWriterServingMessageAfterMessageHoldsOnlyWhatWasWrittenSince)
+{
+    // A buffer that held a longer message before: what it held must not show through.
+    FNetWriter Earlier;
+    for (uint32 Value = 0; Value < 100; ++Value)
+    {
+        Earlier.Write(Value);
+    }
+    FNetWriter Writer(Earlier.TakeBytes());
+    EXPECT_EQ(Earlier.Num(), 0);
+    Writer.Write(uint8{7});
+    EXPECT_EQ(Writer.GetBytes(), Bytes({7}));
+    // Writing goes on after the bytes were looked at, and past the room the buffer had.
+    for (int32 Index = 0; Index < 300; ++Index)
+    {
+        Writer.Write(FVector(static_cast<float>(Index), 0.5f, -1.f));
+    }
+    FNetWriter Moved(std::move(Writer));
+    EXPECT_EQ(Writer.Num(), 0);
+    ASSERT_EQ(Moved.Num(), 1 + 300 * 12);
+    FNetReader Reader(Moved.GetView());
+    EXPECT_EQ(Reader.Read<uint8>(), 7);
+    for (int32 Index = 0; Index < 300; ++Index)
+    {
+        ASSERT_EQ(Reader.Read<FVector>(), FVector(static_cast<float>(Index), 0.5f, -1.f)) << Index;
+    }
+    EXPECT_TRUE(Reader.CheckAtEnd());
+    Moved.Reset();
+    Moved.Write(uint32{0x01020304});
+    EXPECT_EQ(Moved.TakeBytes(), Bytes({4, 3, 2, 1}));
+}

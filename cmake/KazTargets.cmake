@@ -4,8 +4,8 @@
 # Classes register themselves (class lookup, asset paths) from static registrars, which a static archive
 # would drop when nothing names their object file. Libraries are therefore shared, or, with
 # KAZ_STATIC_LIBRARIES, static archives that every program takes whole: NAME is then an interface target
-# over the archive NAME_archive, so what links NAME links the same way in both builds. One static program
-# lets calls cross the layers directly and, with link-time optimisation, be inlined across them.
+# over the archive NAME_archive, so what links NAME links the same way in both builds. In one static
+# program, calls cross the layers directly and thread-local data needs no lookup.
 function(kaz_library NAME)
     cmake_parse_arguments(ARG "" "" "DIRS;INCLUDE;LINK;DEFINES" ${ARGN})
     set(SOURCES "")

@@ -53,12 +53,9 @@ inline void AppendItem(FNetWriter& Message, ENetItem Kind, std::span<const uint8
     }
     else
     {
-        const uint32 Length = static_cast<uint32>(Size);
         *Out++ = 255;
-        for (int32 Shift = 0; Shift < 32; Shift += 8)
-        {
-            *Out++ = static_cast<uint8>(Length >> Shift);
-        }
+        FNetWriter::StoreUInt32(Out, static_cast<uint32>(Size));
+        Out += 4;
     }
     if (Size > 0)
     {

@@ -102,12 +102,7 @@ public:
         return Out;
     }
 
-private:
-    // Bytes holds the first Length bytes written and, past them, room already made for more (its elements
-    // exist, so writing there is a plain store): a write checks the room and copies, and the buffer grows
-    // (zeroing the new room once) only when the room runs out.
-    void MakeRoom(size_t Count);
-
+    // Stores a 32-bit value at Out as the wire has it (least significant byte first).
     static void StoreUInt32(uint8* Out, uint32 Value)
     {
         if constexpr (std::endian::native == std::endian::little)
@@ -122,6 +117,13 @@ private:
             Out[3] = static_cast<uint8>(Value >> 24);
         }
     }
+
+private:
+    // Bytes holds the first Length bytes written and, past them, room already made for more (its elements
+    // exist, so writing there is a plain store): a write checks the room and copies, and the buffer grows
+    // (zeroing the new room once) only when the room runs out.
+    void MakeRoom(size_t Count);
+
     template <size_t Count> void WriteFloats(const float (&Values)[Count])
     {
         uint8* Out = Grow(4 * Count);

@@ -1,3 +1,4 @@
+#include "Net/NetProtocol.h"
 #include "Net/NetReader.h"
 #include "Net/NetWriter.h"
 
@@ -284,4 +285,37 @@ TEST(NetSerializationTest, AWriterServingMessageAfterMessageHoldsOnlyWhatWasWrit
     Moved.Reset();
     Moved.Write(uint32{0x01020304});
     EXPECT_EQ(Moved.TakeBytes(), Bytes({4, 3, 2, 1}));
+}
+
+// An item's length is one byte below 255, else 255 and four bytes, least significant first.
+TEST(NetSerializationTest, ItemLengthsTakeOneByteBelow255AndFiveFromThere)
+{
+    struct FCase
+    {
+        size_t Size;
+        TArray<uint8> Header;
+    };
+    const FCase Cases[] = {
+        {0, Bytes({7, 0})},
+        {254, Bytes({7, 254})},
+        {255, Bytes({7, 255, 255, 0, 0, 0})},
+        {70000, Bytes({7, 255, 0x70, 0x11, 0x01, 0})},
+    };
+    for (const FCase& Case : Cases)
+    {
+        TArray<uint8> Payload(Case.Size);
+        for (size_t Index = 0; Index < Case.Size; ++Index)
+        {
+            Payload[Index] = static_cast<uint8>(Index * 31);
+        }
+        FNetWriter Message;
+        Message.Write(uint8{9});
+        NetProtocol::AppendItem(Message, static_cast<ENetItem>(7), Payload);
+        const TArray<uint8>& Written = Message.GetBytes();
+        ASSERT_EQ(Written.size(), 1 + Case.Header.size() + Case.Size) << Case.Size;
+        EXPECT_EQ(TArray<uint8>(Written.begin() + 1, Written.begin() + 1 + Case.Header.size()), Case.Header)
+            << Case.Size;
+        EXPECT_EQ(TArray<uint8>(Written.begin() + 1 + Case.Header.size(), Written.end()), Payload)
+            << Case.Size;
+    }
 }

@@ -5,7 +5,7 @@
 //   Match/16/5   the reference: 16 players, a 5-minute match, no kill limit (a run takes minutes)
 //   Match/4/1    a quick look: 4 players, 1 minute
 
-#include "Content/Match/MatchRunner.h"
+#include "Game/Match/MatchRunner.h"
 #include "Runtime/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>

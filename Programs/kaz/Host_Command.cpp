@@ -10,7 +10,7 @@
 #include "Stop_Request.h"
 #include "Terminal_Text.h"
 
-#include "Content/Lan/LanHostSession.h"
+#include "Game/Lan/LanHostSession.h"
 
 #include <fmt/core.h>
 

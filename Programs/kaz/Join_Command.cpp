@@ -10,7 +10,7 @@
 #include "Stop_Request.h"
 #include "Terminal_Text.h"
 
-#include "Content/Lan/LanJoinSession.h"
+#include "Game/Lan/LanJoinSession.h"
 
 #include <fmt/core.h>
 

@@ -8,7 +8,7 @@
 #include "Match_Output.h"
 #include "Stop_Request.h"
 
-#include "Content/Match/MatchRunner.h"
+#include "Game/Match/MatchRunner.h"
 
 #include <fmt/core.h>
 

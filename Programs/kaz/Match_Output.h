@@ -3,7 +3,7 @@
 // the run's wall time and speed-up; or, with --json, the final scoreboard as JSON on standard output and
 // the rest on standard error.
 
-#include "Content/Match/MatchRunner.h"
+#include "Game/Match/MatchRunner.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Content/Match/JsonNumbers.h"
+#include "Game/Match/JsonNumbers.h"
 
 #include <charconv>
 #include <cmath>

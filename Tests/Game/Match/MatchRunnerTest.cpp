@@ -1,9 +1,9 @@
 // The match runner on a bare map: short matches of bots, read through the kill feed, the report and the
 // trace.
 
-#include "Content/Match/MatchRunner.h"
-#include "Content/Match/MatchRecorder.h"
-#include "Content/Match/MatchRunnerTestMap.h"
+#include "Game/Match/MatchRunner.h"
+#include "Game/Match/MatchRecorder.h"
+#include "Game/Match/MatchRunnerTestMap.h"
 #include "Support/MatchFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 // client (whose copy changes by replication) before anything else is written for that machine and at
 // the end of every frame, so a change shows before the events it caused.
 
-#include "Content/Match/KillFeed.h"
-#include "Content/Match/MatchTraceWriter.h"
+#include "Game/Match/KillFeed.h"
+#include "Game/Match/MatchTraceWriter.h"
 #include "Framework/MatchState.h"
 #include "Object/WeakObjectPtr.h"
 

@@ -1,4 +1,4 @@
-#include "Content/Lan/LanServerChoice.h"
+#include "Game/Lan/LanServerChoice.h"
 
 std::optional<Server_Info> ChooseServer(const TArray<Server_Info>& Sorted, const FString& MatchName)
 {

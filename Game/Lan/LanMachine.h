@@ -4,10 +4,10 @@
 // its machine as `kaz match` watches its own: the kill feed of this machine's player, each match's end
 // with the standing, and the JSON Lines trace when asked for.
 
-#include "Content/Match/KillFeed.h"
-#include "Content/Match/MatchRecorder.h"
-#include "Content/Match/MatchTraceWriter.h"
-#include "Content/Match/Scoreboard.h"
+#include "Game/Match/KillFeed.h"
+#include "Game/Match/MatchRecorder.h"
+#include "Game/Match/MatchTraceWriter.h"
+#include "Game/Match/Scoreboard.h"
 #include "Runtime/GameInstance.h"
 #include "Runtime/Runtime.h"
 

@@ -10,8 +10,8 @@
 //   if (Stop_Requested()) Join.Leave();
 //   return Join.GetExitStatus();
 
-#include "Content/Lan/LanJoinSettings.h"
-#include "Content/Lan/LanMachine.h"
+#include "Game/Lan/LanJoinSettings.h"
+#include "Game/Lan/LanMachine.h"
 
 #include <functional>
 #include <memory>

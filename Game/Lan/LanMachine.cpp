@@ -1,4 +1,4 @@
-#include "Content/Lan/LanMachine.h"
+#include "Game/Lan/LanMachine.h"
 
 #include "Content/Bots/BotSettings.h"
 #include "Framework/GameState.h"

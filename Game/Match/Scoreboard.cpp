@@ -1,6 +1,6 @@
-#include "Content/Match/Scoreboard.h"
+#include "Game/Match/Scoreboard.h"
 
-#include "Content/Match/JsonNumbers.h"
+#include "Game/Match/JsonNumbers.h"
 
 #include <nlohmann/json.hpp>
 

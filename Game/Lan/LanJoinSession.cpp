@@ -1,6 +1,6 @@
-#include "Content/Lan/LanJoinSession.h"
+#include "Game/Lan/LanJoinSession.h"
 
-#include "Content/Lan/LanServerChoice.h"
+#include "Game/Lan/LanServerChoice.h"
 #include "Core/Log.h"
 #include "Session_Finder/Session_Manager.h"
 

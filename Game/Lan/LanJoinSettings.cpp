@@ -1,6 +1,6 @@
-#include "Content/Lan/LanJoinSettings.h"
+#include "Game/Lan/LanJoinSettings.h"
 
-#include "Content/Match/MatchSettings.h"
+#include "Game/Match/MatchSettings.h"
 
 FString FLanJoinSettings::GetOptions() const
 {

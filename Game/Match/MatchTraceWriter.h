@@ -13,7 +13,7 @@
 // P is a player id or null. Arguments keep their declared names and order; vectors and rotators are
 // arrays of three numbers, object references their object's name (null when empty).
 
-#include "Content/Match/Scoreboard.h"
+#include "Game/Match/Scoreboard.h"
 #include "Core/DebugMessage.h"
 #include "Object/ScriptArgs.h"
 

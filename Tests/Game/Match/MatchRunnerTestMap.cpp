@@ -1,4 +1,4 @@
-#include "Content/Match/MatchRunnerTestMap.h"
+#include "Game/Match/MatchRunnerTestMap.h"
 
 #include "Core/MathUtility.h"
 #include "Framework/PlayerStart.h"

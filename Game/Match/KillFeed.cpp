@@ -1,4 +1,4 @@
-#include "Content/Match/KillFeed.h"
+#include "Game/Match/KillFeed.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Content/Match/MatchTraceWriter.h"
+#include "Game/Match/MatchTraceWriter.h"
 
 #include "World/Actor.h"
 

@@ -1,4 +1,4 @@
-#include "Content/Match/MatchSettings.h"
+#include "Game/Match/MatchSettings.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // What a match run shows a person: its settings' checks and URLs, the kill feed lines, the scoreboard.
 
-#include "Content/Match/KillFeed.h"
-#include "Content/Match/MatchSettings.h"
-#include "Content/Match/Scoreboard.h"
+#include "Game/Match/KillFeed.h"
+#include "Game/Match/MatchSettings.h"
+#include "Game/Match/Scoreboard.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

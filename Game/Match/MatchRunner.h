@@ -16,9 +16,9 @@
 // for, is every machine's script events, remote calls (but the per-frame movement calls), match state
 // changes and debug lines, the pawns spawned on the host, and a summary at the end.
 
-#include "Content/Match/KillFeed.h"
-#include "Content/Match/MatchSettings.h"
-#include "Content/Match/Scoreboard.h"
+#include "Game/Match/KillFeed.h"
+#include "Game/Match/MatchSettings.h"
+#include "Game/Match/Scoreboard.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Content/Match/MatchRecorder.h"
+#include "Game/Match/MatchRecorder.h"
 
 #include "Core/DebugMessage.h"
 #include "Framework/Controller.h"

@@ -1,6 +1,6 @@
 // Which announced match a join without an address takes.
 
-#include "Content/Lan/LanServerChoice.h"
+#include "Game/Lan/LanServerChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // hostile one's server calls for the honest player's ship, its malformed messages and strangers'
 // datagrams change nothing and crash nothing, and the honest player plays on.
 
-#include "Content/Lan/LanHostSession.h"
-#include "Content/Lan/LanJoinSession.h"
+#include "Game/Lan/LanHostSession.h"
+#include "Game/Lan/LanJoinSession.h"
 #include "Framework/GameMode.h"
 #include "Framework/PlayerStart.h"
 #include "Framework/PlayerState.h"

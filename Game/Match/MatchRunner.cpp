@@ -1,8 +1,8 @@
-#include "Content/Match/MatchRunner.h"
+#include "Game/Match/MatchRunner.h"
 
 #include "Content/Bots/BotSettings.h"
-#include "Content/Match/MatchRecorder.h"
-#include "Content/Match/MatchTraceWriter.h"
+#include "Game/Match/MatchRecorder.h"
+#include "Game/Match/MatchTraceWriter.h"
 #include "Core/DebugMessage.h"
 #include "Core/Log.h"
 #include "GameModes/DeathMatch_GameState.h"

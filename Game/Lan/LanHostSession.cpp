@@ -1,4 +1,4 @@
-#include "Content/Lan/LanHostSession.h"
+#include "Game/Lan/LanHostSession.h"
 
 #include "Core/Log.h"
 #include "Framework/GameMode.h"

@@ -1,6 +1,6 @@
-#include "Content/Lan/LanHostSettings.h"
+#include "Game/Lan/LanHostSettings.h"
 
-#include "Content/Match/MatchSettings.h"
+#include "Game/Match/MatchSettings.h"
 
 std::string FLanHostSettings::Check() const
 {

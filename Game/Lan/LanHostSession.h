@@ -13,8 +13,8 @@
 //   while (!Stop_Requested() && Host.StepFrame()) {}
 //   Host.Stop();
 
-#include "Content/Lan/LanHostSettings.h"
-#include "Content/Lan/LanMachine.h"
+#include "Game/Lan/LanHostSettings.h"
+#include "Game/Lan/LanMachine.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Content/Match/MatchTraceWriter.h"
+#include "Game/Match/MatchTraceWriter.h"
 
-#include "Content/Match/JsonNumbers.h"
+#include "Game/Match/JsonNumbers.h"
 #include "Object/Object.h"
 
 #include <cctype>

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 KAZ_IMPLEMENT_CLASS(USaveOptionsFile)
 
@@ -135,6 +137,56 @@ FString BytesToString(const std::string& Bytes)
     return FString(std::move(Units));
 }
 
+// Opens the file without ever waiting (a FIFO or a device in its place would block an ordinary open)
+// and keeps it only when it is a regular file. -1 when it cannot be had.
+int OpenRegularFile(const std::string& Path, int Flags)
+{
+    const int Descriptor = ::open(Path.c_str(), Flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (Descriptor < 0)
+    {
+        return -1;
+    }
+    struct stat Status;
+    if (fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
+    {
+        ::close(Descriptor);
+        return -1;
+    }
+    // Reads and writes of a regular file never wait; the flag only mattered for the open.
+    const int StatusFlags = fcntl(Descriptor, F_GETFL);
+    if (StatusFlags != -1)
+    {
+        fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK);
+    }
+    return Descriptor;
+}
+
+// A name goes on one line of its own: a line break or a NUL inside it would move every later value
+// to another line (or end the name early), so each becomes a space.
+FString OnOneLine(const FString& Name)
+{
+    std::u16string Units = Name.GetUnits();
+    std::replace_if(
+        Units.begin(), Units.end(),
+        [](char16_t Unit) { return Unit == u'\n' || Unit == u'\r' || Unit == u'\0'; }, u' ');
+    return FString(std::move(Units));
+}
+
+bool WriteAll(int Descriptor, const std::string& Bytes)
+{
+    size_t Written = 0;
+    while (Written < Bytes.size())
+    {
+        const ssize_t Step = ::write(Descriptor, Bytes.data() + Written, Bytes.size() - Written);
+        if (Step <= 0)
+        {
+            return false;
+        }
+        Written += static_cast<size_t>(Step);
+    }
+    return true;
+}
+
 void ReadInto(FILE* File, StrucOptionsData& Cache)
 {
     FOptionsFileReader Reader(File);
@@ -178,14 +230,18 @@ StrucOptionsData USaveOptionsFile::ReadOptionFile(bool ReadFile)
     if (ReadFile)
     {
         // Only a regular file counts as readable; anything else leaves the cache as it was.
-        if (FILE* File = std::fopen(GetFilePath().c_str(), "r"))
+        const int Descriptor = OpenRegularFile(GetFilePath(), O_RDONLY);
+        if (Descriptor >= 0)
         {
-            struct stat Status;
-            if (fstat(fileno(File), &Status) == 0 && S_ISREG(Status.st_mode))
+            if (FILE* File = fdopen(Descriptor, "r"))
             {
                 ReadInto(File, Cache);
+                std::fclose(File);
             }
-            std::fclose(File);
+            else
+            {
+                ::close(Descriptor);
+            }
         }
     }
     return Cache;
@@ -203,12 +259,14 @@ void USaveOptionsFile::WriteOptionInFile(int32 musicvolume, int32 soundvolume, i
                                          int32 axeHorizontal, const FString& pseudo, int32 typeVaisseau,
                                          const FString& nomPartie, bool FichierInit, int32 TypeVue)
 {
-    std::ofstream File(GetFilePath(), std::ios::out | std::ios::trunc);
-    if (!File.is_open())
+    // Truncated only once it is known to be a regular file: a FIFO or device in its place is left alone.
+    const int Descriptor = OpenRegularFile(GetFilePath(), O_WRONLY | O_CREAT);
+    if (Descriptor < 0)
     {
         return;
     }
-    // Bools go out as numbers; the text stream's line end is "\n" here.
+    // Bools go out as numbers; the line end is "\n" here.
+    std::ostringstream File;
     File << musicvolume << '\n'
          << soundvolume << '\n'
          << Resolution << '\n'
@@ -222,11 +280,16 @@ void USaveOptionsFile::WriteOptionInFile(int32 musicvolume, int32 soundvolume, i
          << (axeInversion ? 1 : 0) << '\n'
          << axeVertical << '\n'
          << axeHorizontal << '\n'
-         << Utf16_To_Utf8(pseudo) << '\n'
+         << Utf16_To_Utf8(OnOneLine(pseudo)) << '\n'
          << typeVaisseau << '\n'
-         << Utf16_To_Utf8(nomPartie) << '\n'
+         << Utf16_To_Utf8(OnOneLine(nomPartie)) << '\n'
          << (FichierInit ? 1 : 0) << '\n'
          << TypeVue;
+    if (ftruncate(Descriptor, 0) == 0)
+    {
+        WriteAll(Descriptor, File.str());
+    }
+    ::close(Descriptor);
 }
 
 void USaveOptionsFile::SetFileDirectory(const std::string& Directory)

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -151,10 +153,10 @@ TEST_F(SaveOptionsFileTest, WriteReplacesTheWholeFileAndEncodesNamesPerCodeUnit)
     StrucOptionsData Options = Example();
     Options.m_musicvolume = -2147483647 - 1;
     Options.m_Pseudo = FString(u"Pil\u00F6t");                       // two UTF-8 bytes
-    Options.m_NomPartie = FString::FromUnits(u"\U0001F680\0cut", 6); // a surrogate pair, then U+0000 ends it
+    Options.m_NomPartie = FString::FromUnits(u"\U0001F680\0cut", 6); // a surrogate pair; U+0000 is a space
     Write(Options);
     EXPECT_EQ(ReadBytes(FilePath()), "-2147483648\n70\n2\n1\n3\n2\n1\n0\n3\n0\n1\n50\n60\nPil\xC3\xB6t\n1\n"
-                                     "\xED\xA0\xBD\xED\xBA\x80\n1\n0");
+                                     "\xED\xA0\xBD\xED\xBA\x80 cut\n1\n0");
 }
 
 TEST_F(SaveOptionsFileTest, ReadingStopsAtTheFirstFailureAndAlwaysSetsTheNames)
@@ -230,6 +232,56 @@ TEST_F(SaveOptionsFileTest, MissingOrUnreadableFileLeavesTheCacheAsItWas)
     Write(Example());
     EXPECT_TRUE(std::filesystem::is_directory(FilePath()));
     EXPECT_EQ(USaveOptionsFile::ReadOptionFile(true), Previous());
+}
+
+TEST_F(SaveOptionsFileTest, AFifoInThePlaceOfTheFileNeverBlocksAndIsLeftAlone)
+{
+    LoadPrevious();
+    std::filesystem::remove(FilePath());
+    ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0);
+    // An ordinary open of a FIFO waits for the other end; neither call may.
+    EXPECT_EQ(USaveOptionsFile::ReadOptionFile(true), Previous());
+    Write(Example());
+    EXPECT_TRUE(std::filesystem::is_fifo(FilePath()));
+    EXPECT_EQ(USaveOptionsFile::ReadOptionFile(true), Previous());
+}
+
+TEST_F(SaveOptionsFileTest, LineBreaksAndNulsInNamesBecomeSpacesSoEveryValueKeepsItsLine)
+{
+    const struct
+    {
+        std::u16string Pseudo;
+        std::u16string NomPartie;
+        const char* PseudoLine;
+        const char* NomPartieLine;
+    } Cases[] = {
+        {u"Red\nLeader", u"Arena", "Red Leader", "Arena"},
+        {u"\r\nPilot", u"Big\rMatch\n", "  Pilot", "Big Match "},
+        {std::u16string(u"\0Pilot", 6), std::u16string(u"Are\0na", 6), " Pilot", "Are na"},
+    };
+    for (const auto& Case : Cases)
+    {
+        StrucOptionsData Written = Example();
+        Written.m_Pseudo = FString(Case.Pseudo);
+        Written.m_NomPartie = FString(Case.NomPartie);
+        Write(Written);
+        std::istringstream Lines(ReadBytes(FilePath()));
+        std::vector<std::string> Values;
+        for (std::string Line; std::getline(Lines, Line);)
+        {
+            Values.push_back(Line);
+        }
+        ASSERT_EQ(Values.size(), 18u) << Case.PseudoLine;
+        EXPECT_EQ(Values[13], Case.PseudoLine);
+        EXPECT_EQ(Values[15], Case.NomPartieLine);
+        EXPECT_EQ(Values[17], "0");
+    }
+
+    // A name whose only trouble was a line break now reads back with every other value.
+    StrucOptionsData Written = Example();
+    Written.m_Pseudo = FString(u"Pilot\n");
+    Write(Written);
+    EXPECT_EQ(USaveOptionsFile::ReadOptionFile(true), Example());
 }
 
 TEST_F(SaveOptionsFileTest, FileLivesInTheWorkingDirectoryUnlessAFolderIsSet)

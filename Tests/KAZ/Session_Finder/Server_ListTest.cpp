@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -220,4 +222,37 @@ TEST(Server_ListTest, ClearEmptiesTheList)
     EXPECT_EQ(List.count(), 0);
     Deliver_Beacon(List, "a", 1, 8, "10.0.0.1");
     EXPECT_EQ(List.count(), 1);
+}
+
+TEST(Server_ListTest, AFullListMakesRoomByDroppingTheEntryHeardFromLongestAgo)
+{
+    Server_List List;
+    const auto Address = [](int32 Index)
+    { return "10.1." + std::to_string(Index / 256) + "." + std::to_string(Index % 256); };
+    for (int32 Index = 0; Index < Server_List::Max_Entries; ++Index)
+    {
+        Deliver_Beacon(List, "flood", 1, 8, Address(Index).c_str());
+        if (Index == 0 || Index == 1)
+        {
+            List.expire_pass();
+        }
+    }
+    // The first sender is heard again: the second is now the one heard from longest ago.
+    Deliver_Beacon(List, "first again", 1, 8, Address(0).c_str());
+    ASSERT_EQ(List.count(), Server_List::Max_Entries);
+
+    Deliver_Beacon(List, "newcomer", 1, 8, "192.168.1.20");
+    EXPECT_EQ(List.count(), Server_List::Max_Entries);
+    const TArray<Server_Info> Servers = List.sorted_copy(0, Server_List::Unsorted);
+    const auto Listed = [&Servers](const std::string& Sender)
+    {
+        return std::any_of(Servers.begin(), Servers.end(),
+                           [&Sender](const Server_Info& Server)
+                           { return Server.Address == FString(Sender); });
+    };
+    EXPECT_TRUE(Listed(Address(0)));
+    EXPECT_FALSE(Listed(Address(1)));
+    EXPECT_TRUE(Listed(Address(2)));
+    EXPECT_TRUE(Listed("192.168.1.20"));
+    EXPECT_EQ(Servers[Servers.Num() - 1].Name, FString("newcomer"));
 }

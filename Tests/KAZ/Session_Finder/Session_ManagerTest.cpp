@@ -2,6 +2,7 @@
 
 #include "KAZ/Session_Finder/Udp_Test_Socket.h"
 #include "Session_Finder/LAN/Beacon.h"
+#include "Session_Finder/LAN/Server_List.h"
 #include "Support/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,39 @@ TEST_F(Session_Manager_Beacon_Group, ExitingWithRunningWorkersStopsThemFirst)
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Session_Manager_Beacon_Group, AFloodOfSendersNeitherHidesARealMatchNorGrowsTheList)
+{
+    ASSERT_TRUE(USession_Manager::Start_Auditor());
+    ASSERT_TRUE(USession_Manager::Start_Advertiser("real", 2, 8));
+    ASSERT_TRUE(Wait_Until([] { return Entry_From("127.0.0.1").has_value(); }, 4s));
+
+    // A thousand senders, one datagram each, as fast as they can: far more than ten a second.
+    const std::vector<uint8_t> Hostile = Beacon_Bytes("hostile", 99, 99);
+    for (int32 Index = 0; Index < 1000; ++Index)
+    {
+        const std::string Source =
+            "127.0." + std::to_string(1 + Index / 250) + "." + std::to_string(1 + Index % 250);
+        const Udp_Test_Socket Sender(Source.c_str(), 0);
+        ASSERT_TRUE(Sender.bound()) << Source;
+        Sender.send(Hostile, Beacon::Group, Beacon::Port);
+    }
+    const auto Burst_End = Clock::now();
+
+    // The auditor takes the whole queue within a few passes. Pushed out of a full list at worst, the
+    // real match is back with its next beacon, two seconds on, and stays while the flood's entries run out.
+    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(Wait_Until([] { return Entry_From("127.0.0.1").has_value(); }, 3s));
+    EXPECT_LT(Clock::now() - Burst_End, 2500ms);
+    EXPECT_LE(USession_Manager::Get_Servers_Count(), Server_List::Max_Entries);
+    const auto Watch_End = Clock::now() + 4s;
+    while (Clock::now() < Watch_End)
+    {
+        EXPECT_TRUE(Entry_From("127.0.0.1").has_value());
+        EXPECT_LE(USession_Manager::Get_Servers_Count(), Server_List::Max_Entries);
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(Wait_Until([] { return USession_Manager::Get_Servers_Count() == 1; }, 2s));
+    EXPECT_EQ(Entry_From("127.0.0.1").value_or(Server_Info{}).Name, FString("real"));
 }

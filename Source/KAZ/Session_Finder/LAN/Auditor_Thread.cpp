@@ -9,7 +9,7 @@ void Auditor_Thread::run()
 {
     while (running)
     {
-        Driven.poll(0);
+        Driven.drain(Max_Datagrams_Per_Pass);
         Servers.expire_pass();
         std::this_thread::sleep_for(std::chrono::milliseconds(Pause_Milliseconds));
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The auditor's worker: a pass every 100 ms takes at most one datagram from the listening socket (which
-// hands it to the server list) and runs one expiry pass of the list.
+// The auditor's worker: a pass every 100 ms takes every datagram waiting on the listening socket, up to
+// a bound (the socket hands each to the server list), and runs one expiry pass of the list. Taking one
+// a pass would let anyone sending more than ten a second fill the queue and hide every match.
 
 #include "Session_Finder/Thread.h"
 
@@ -13,6 +14,7 @@ class Auditor_Thread : public Thread
 {
 public:
     static constexpr int Pause_Milliseconds = 100;
+    static constexpr int Max_Datagrams_Per_Pass = 256;
 
     Auditor_Thread(Async_Socket& Driven, Server_List& Servers) : Driven(Driven), Servers(Servers) {}
 

@@ -78,6 +78,19 @@ void Server_List::on_datagram(Packet& Message, const Socket_Address& Sender)
             return;
         }
     }
+    if (Servers.Num() >= Max_Entries)
+    {
+        // The least time left is the longest since its last datagram; the first such entry goes.
+        int32 Oldest = 0;
+        for (int32 Index = 1; Index < Servers.Num(); ++Index)
+        {
+            if (Servers[Index].Timer < Servers[Oldest].Timer)
+            {
+                Oldest = Index;
+            }
+        }
+        Servers.RemoveAt(Oldest);
+    }
     Servers.Add(std::move(Received));
 }
 

@@ -13,6 +13,9 @@ class Server_List : public Datagram_Handler
 public:
     static constexpr float Entry_Lifetime = 3.0f;
     static constexpr float Expiry_Step = 0.1f;
+    // Anyone on the segment can send to the port, so the list is bounded: a new sender arriving at a
+    // full list takes the place of the entry heard from longest ago.
+    static constexpr int32 Max_Entries = 512;
 
     // Sorting modes: by address, by players count; any other value sorts by name.
     static constexpr int32 Sort_By_Address = 1;
@@ -23,7 +26,7 @@ public:
     static constexpr int32 Descending = 2;
 
     // Creates or refreshes the sender's entry from a beacon. Any datagram does: fields that run past
-    // the bytes received read as empty or 0.
+    // the bytes received read as empty or 0. A full list first drops its oldest-heard entry.
     void on_datagram(Packet& Message, const Socket_Address& Sender) override;
 
     // Takes one step off every timer and removes the entries whose time is up.

@@ -68,7 +68,7 @@ void Async_Socket::bind(const Socket_Address& Address)
     setsockopt(Handle, IPPROTO_IP, IP_ADD_MEMBERSHIP, &Membership, sizeof(Membership));
 }
 
-void Async_Socket::poll(int32 Timeout_Milliseconds)
+bool Async_Socket::poll(int32 Timeout_Milliseconds)
 {
     pollfd Waited{};
     Waited.fd = Handle;
@@ -82,7 +82,7 @@ void Async_Socket::poll(int32 Timeout_Milliseconds)
     }
     if (::poll(&Waited, 1, Timeout_Milliseconds) <= 0)
     {
-        return;
+        return false;
     }
 
     if ((Events & Socket_Event::Connect) && !Connected && (Waited.revents & (POLLOUT | POLLERR | POLLHUP)))
@@ -93,7 +93,7 @@ void Async_Socket::poll(int32 Timeout_Milliseconds)
         if (Error != 0)
         {
             close_handle();
-            return;
+            return false;
         }
         Connected = true;
     }
@@ -105,7 +105,19 @@ void Async_Socket::poll(int32 Timeout_Milliseconds)
     if ((Events & Socket_Event::Read) && (Waited.revents & POLLIN) && Owner != nullptr)
     {
         Owner->receive();
+        return true;
     }
+    return false;
+}
+
+int32 Async_Socket::drain(int32 Max_Datagrams)
+{
+    int32 Taken = 0;
+    while (Taken < Max_Datagrams && poll(0))
+    {
+        ++Taken;
+    }
+    return Taken;
 }
 
 void Async_Socket::receive()

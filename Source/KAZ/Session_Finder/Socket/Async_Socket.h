@@ -24,8 +24,11 @@ public:
     // bound as it is.
     void bind(const Socket_Address& Address);
 
-    // One pass of event handling, waiting at most Timeout_Milliseconds.
-    void poll(int32 Timeout_Milliseconds);
+    // One pass of event handling, waiting at most Timeout_Milliseconds. True when a datagram was taken.
+    bool poll(int32 Timeout_Milliseconds);
+
+    // Passes without waiting until no datagram is left or Max_Datagrams were taken; returns how many.
+    int32 drain(int32 Max_Datagrams);
 
     // Takes one waiting datagram into the inbox and hands it to the handler.
     void receive();

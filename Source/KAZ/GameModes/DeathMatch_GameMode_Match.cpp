@@ -185,6 +185,14 @@ void ADeathMatch_GameMode::UpdateBounds(AController& Controller, ADefaultPlayerS
         return;
     }
     const bool bOutside = IsOutsideArena(*Pawn);
+    if (PlayerState.bAwaitingRespawnPlace)
+    {
+        if (bOutside)
+        {
+            return;
+        }
+        PlayerState.bAwaitingRespawnPlace = false;
+    }
     if (bOutside && !PlayerState.m_IsOutOfBound)
     {
         PlayerState.m_IsOutOfBound = true;
@@ -226,6 +234,15 @@ void ADeathMatch_GameMode::UpdateDeath(ADefaultPlayerState& PlayerState,
                                        ADeathMatch_PlayerController* PlayerController,
                                        FKillsThisUpdate& Kills)
 {
+    // A death ends any stay outside: the grace starts again from nothing after the respawn.
+    const bool bWasOutOfBound = PlayerState.m_IsOutOfBound;
+    PlayerState.m_IsOutOfBound = false;
+    PlayerState.m_TimeOnOutOfBound = 0.f;
+    if (bWasOutOfBound && PlayerController)
+    {
+        PlayerController->RPC_InBound();
+    }
+
     ++PlayerState.m_Death;
     PlayerState.m_IsDead = true;
     PlayerState.m_TimerRespawn = RespawnDelaySeconds;

@@ -147,6 +147,10 @@ void ADeathMatch_GameMode::RespawnPlayer(AController* Player)
     // The server moves nothing: the owning machine moves its own ship to the start.
     if (auto* PlayerController = Cast<ADeathMatch_PlayerController>(Player))
     {
+        if (auto* PlayerState = Cast<ADefaultPlayerState>(PlayerController->PlayerState))
+        {
+            PlayerState->bAwaitingRespawnPlace = true;
+        }
         PlayerController->RPC_Respawn(Start->GetActorLocation(), Start->GetActorRotation());
     }
 }

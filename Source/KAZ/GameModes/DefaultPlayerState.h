@@ -45,6 +45,10 @@ public:
     bool m_IsDead = false;
     float m_TimerRespawn = 0.f;
     int32 m_MeshID = -1;
+    // Not replicated: set when the server sends the player to a respawn start, cleared once its ship is
+    // seen inside the arena. Until then the place the server holds may still be the one from before the
+    // death (a remote ship's samples take a while to arrive), so the bounds rule leaves it alone.
+    bool bAwaitingRespawnPlace = false;
 
     // Brings the match fields back for a new match (or a late join); the spectator flag, the first-spawn
     // flag, the last shooter, the published ship data, the out-of-bounds time and the score stay.

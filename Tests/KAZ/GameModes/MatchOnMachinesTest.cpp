@@ -138,6 +138,52 @@ TEST(MatchOnMachines, DeathsKillsAndRespawnsAsEveryMachineSeesThem)
     EXPECT_EQ(HostSees.Only({"RPC_Die", "EventClientDie"}), (TArray<FString>{"RPC_Die", "EventClientDie"}));
 }
 
+TEST(MatchOnMachines, AShipShotDownLateInItsGraceOutsideDiesOnceAndIsNotWarnedAfterItsRespawn)
+{
+    FDeathMatchMatch Match;
+    Match.StartMatch();
+    FMatchFixture& Fixture = Match.Fixture();
+    const int32 AnnId = Match.PlayerIdOf(Match.Client(0));
+    const int32 BobId = Match.PlayerIdOf(Match.Client(1));
+    FMachineTimeline AnnSees(Match.Client(0));
+    ADefaultPlayerState* Ann = Match.PlayerState(Match.Host(), AnnId);
+
+    const FVector Outside(60000.f, 0.f, 0.f);
+    Match.OnHost([&] { Match.ServerPawn(AnnId)->SetActorLocation(Outside); });
+    while (!Ann->m_IsOutOfBound || Ann->m_TimeOnOutOfBound < 4.85f)
+    {
+        Fixture.StepFrames(1);
+    }
+    Ann->m_LastShootingEnemyId = BobId;
+    Ann->m_LastShootingEnemyWeaponType = 1;
+    Ann->m_Health = 0.f;
+    Fixture.StepFrames(1);
+    EXPECT_EQ(Ann->m_Death, 1);
+    EXPECT_FALSE(Ann->m_IsOutOfBound);
+    EXPECT_EQ(Ann->m_TimeOnOutOfBound, 0.f);
+
+    // The respawn: the server still holds the place from before the death for a while, as it would
+    // until a remote ship's new samples arrive.
+    Ann->m_Health = 100.f;
+    while (!Ann->bAwaitingRespawnPlace)
+    {
+        Fixture.StepFrames(1);
+    }
+    Fixture.RunForSeconds(6.0);
+    EXPECT_EQ(Ann->m_Death, 1);
+    EXPECT_FALSE(Ann->m_IsOutOfBound);
+    Match.OnHost([&] { Match.ServerPawn(AnnId)->SetActorLocation(FVector::ZeroVector); });
+    Fixture.RunForSeconds(0.5);
+    EXPECT_EQ(AnnSees.Only({"EventOutOfBound", "EventInBound", "EventClientDie", "EventRespawn"}),
+              (TArray<FString>{"EventOutOfBound", "EventInBound", "EventClientDie", "EventRespawn"}));
+
+    // Seen inside once, the ship is watched again: the next exit warns.
+    Match.OnHost([&] { Match.ServerPawn(AnnId)->SetActorLocation(Outside); });
+    Fixture.RunForSeconds(0.5);
+    EXPECT_TRUE(Ann->m_IsOutOfBound);
+    EXPECT_EQ(Fixture.ScriptEvents(Match.Client(0), "EventOutOfBound").Num(), 2);
+}
+
 TEST(MatchOnMachines, ServerOnlyFieldsNeverReachClients)
 {
     FDeathMatchMatch Match;

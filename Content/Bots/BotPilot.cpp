@@ -368,7 +368,10 @@ ACollectible* FBotPilot::FindNearestCollectible(const AKAZ_Original_Controller& 
                            (Kind == EPickup::Weapon && WeaponOf(*Pickup) != EWeaponType::Laser);
         const float DistanceSquared =
             FVector::DistSquared(Pickup->GetActorLocation(), Ship.GetActorLocation());
-        if (!bKind || Pickup->IsTaken() || DistanceSquared > FMath::Square(Range))
+        // Only the server takes collectibles: on a client, one that is not the server's copy can never be
+        // taken, and flying after it wastes the bot's time.
+        const bool bTakeable = World->IsServer() || !Pickup->HasAuthority();
+        if (!bKind || !bTakeable || Pickup->IsTaken() || DistanceSquared > FMath::Square(Range))
         {
             continue;
         }

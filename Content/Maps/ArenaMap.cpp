@@ -72,6 +72,10 @@ void PlacePod(UWorld& World, const FArenaMap::FPodPlace& PodPlace)
         return;
     }
     Pod->Type_Collectible = PodPlace.Type;
+    // Replicated, so that on a client the map's copy is a proxy of the server's: only the server's copy
+    // spawns collectibles, and clients receive them.
+    Pod->SetReplicates(true);
+    Pod->NetDormancy = DORM_DormantAll;
     // The pod's body under its marker; the collision mesh is the collectible's own sphere, so only a ship
     // that comes to take the collectible empties the pod.
     Pod->Mesh_Pod->SetStaticMesh("SM_Pod", FCollisionShape::MakeBox(FVector(300.f, 300.f, 150.f)));

@@ -3,6 +3,7 @@
 #include "GameModes/DefaultPlayerState.h"
 
 #include "Arena/DistributionPod.h"
+#include "Content/Collectibles/Collectible.h"
 #include "Framework/GameMode.h"
 #include "Framework/GameState.h"
 #include "Framework/Pawn.h"
@@ -173,6 +174,31 @@ bool FArenaMatch::RunUntilMatchEnds(double MaxSeconds)
 
 void FArenaMatch::SampleFrame()
 {
+    const auto CollectibleNames = [](const FGameInstance& Machine, int32& OutOwn)
+    {
+        std::set<FString> Names;
+        OutOwn = 0;
+        for (const ACollectible* Collectible : FMatchFixture::FindAll<ACollectible>(Machine))
+        {
+            Names.insert(Collectible->GetName());
+            OutOwn += Collectible->Role == ROLE_Authority;
+        }
+        return Names;
+    };
+    const TArray<FGameInstance*> All = Machines();
+    CollectibleMismatchFrames.resize(static_cast<size_t>(All.Num()), 0);
+    int32 HostOwn = 0;
+    const std::set<FString> HostCollectibles = CollectibleNames(*All[0], HostOwn);
+    for (int32 Machine = 1; Machine < All.Num(); ++Machine)
+    {
+        int32 Own = 0;
+        const bool bSame = CollectibleNames(*All[Machine], Own) == HostCollectibles;
+        int32& Run = CollectibleMismatchFrames[static_cast<size_t>(Machine)];
+        Run = bSame ? 0 : Run + 1;
+        LongestCollectibleMismatchFrames = std::max(LongestCollectibleMismatchFrames, Run);
+        MostOwnCollectiblesOnAClient = std::max(MostOwnCollectiblesOnAClient, Own);
+    }
+
     const TArray<ADistributionPod*> Found = FMatchFixture::FindAll<ADistributionPod>(Fixture.Host());
     if (PodHistories.IsEmpty())
     {

@@ -76,6 +76,10 @@ public:
     // The lowest health any spectator's ship had, and how far one moved from where it first stood.
     float GetLowestSpectatorHealth() const { return LowestSpectatorHealth; }
     float GetFarthestSpectatorMove() const { return FarthestSpectatorMove; }
+    // The most collectibles a client ever held of its own making (none should be), and the longest run
+    // of frames in which a client's collectibles were not the host's ones by name (replication lag only).
+    int32 GetMostOwnCollectiblesOnAClient() const { return MostOwnCollectiblesOnAClient; }
+    int32 GetLongestCollectibleMismatchFrames() const { return LongestCollectibleMismatchFrames; }
 
 private:
     void Watch(int32 MachineIndex, FGameInstance& Machine);
@@ -89,4 +93,7 @@ private:
     std::map<int32, FVector> SpectatorStarts;
     float LowestSpectatorHealth = 100.f;
     float FarthestSpectatorMove = 0.f;
+    std::vector<int32> CollectibleMismatchFrames;
+    int32 MostOwnCollectiblesOnAClient = 0;
+    int32 LongestCollectibleMismatchFrames = 0;
 };

@@ -217,4 +217,10 @@ TEST(ArenaMatch, ShortMatchPlaysEveryKindOfDeathAndKeepsEveryMachineInStep)
         SCOPED_TRACE("asteroids");
         ExpectEveryAsteroidIsTheHostsOnEveryMachine(&Match);
     }
+    {
+        // The pods fill on the host alone: a client holds the host's collectibles, a frame or two late.
+        SCOPED_TRACE("collectibles");
+        EXPECT_EQ(Match.GetMostOwnCollectiblesOnAClient(), 0);
+        EXPECT_LT(Match.GetLongestCollectibleMismatchFrames(), 30);
+    }
 }

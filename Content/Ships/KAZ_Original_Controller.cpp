@@ -167,6 +167,11 @@ void AKAZ_Original_Controller::Fly(float DeltaSeconds)
     SetActorLocationAndRotation(GetActorLocation() + Rotation.Vector() * (m_Speed * DeltaSeconds), Rotation);
 }
 
+float AKAZ_Original_Controller::GetFireIntervalSeconds(int32 weaponType) const
+{
+    return GetWeaponStats(weaponType).Cooldown;
+}
+
 void AKAZ_Original_Controller::FireIfAsked(float DeltaSeconds)
 {
     m_CooldownLeft = FMath::Max(0.f, m_CooldownLeft - DeltaSeconds);

@@ -25,6 +25,8 @@ public:
 
     void Tick(float DeltaSeconds) override;
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+    // The weapon's cooldown (an unknown weapon's is the laser's).
+    float GetFireIntervalSeconds(int32 weaponType) const override;
 
     // The controller hands over the controls it allows each frame.
     void SetControls(const FShipControls& Controls) { m_Controls = Controls; }

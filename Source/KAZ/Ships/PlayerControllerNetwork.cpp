@@ -6,6 +6,7 @@
 #include "Core/Log.h"
 #include "Core/MachineContext.h"
 #include "Framework/PlayerState.h"
+#include "Net/NetDriver.h"
 #include "World/World.h"
 
 #include <cstring>
@@ -76,6 +77,11 @@ void APlayerControllerNetwork::Tick(float DeltaSeconds)
     const float Now = World->GetRealTimeSeconds();
     const float Synchronized = World->IsServer() ? Now : Now + GetClockOffset();
 
+    if (m_bCutOffOwner)
+    {
+        CutOffOwner(*World);
+        return;
+    }
     if (!IsLocallyControlled())
     {
         InterpolateMovement(Synchronized);
@@ -251,6 +257,19 @@ void APlayerControllerNetwork::RPC_NotifyFire_Implementation(const FVector& orig
                 State ? State->PlayerId : -1);
         return;
     }
+    // Each shot spawns a projectile and a call to every machine: one faster than the weapon fires is
+    // dropped here, before it costs anything.
+    if (!m_FireRateLimit.Admit(World->GetRealTimeSeconds(), GetFireIntervalSeconds(weaponType)))
+    {
+        if (m_FireRateLimit.IsFlooding() && !m_bCutOffOwner)
+        {
+            KAZ_LOG("APlayerControllerNetwork::RPC_NotifyFire player %d fires too fast (%d shots dropped): "
+                    "disconnecting",
+                    ownerId, static_cast<int32>(m_FireRateLimit.GetRejectedShots()));
+            m_bCutOffOwner = true;
+        }
+        return;
+    }
     ADeathMatch_GameState* GameState = Cast<ADeathMatch_GameState>(World->GetGameState());
     if (!GameState)
     {
@@ -259,6 +278,23 @@ void APlayerControllerNetwork::RPC_NotifyFire_Implementation(const FVector& orig
     }
     const FTransform Transform(rotation.Quaternion(), origin, FVector(1.f, 1.f, 1.f));
     GameState->SpawnProjectile(weaponType, ownerId, targetId, Transform);
+}
+
+float APlayerControllerNetwork::GetFireIntervalSeconds(int32) const
+{
+    return 0.f;
+}
+
+void APlayerControllerNetwork::CutOffOwner(UWorld& World)
+{
+    m_bCutOffOwner = false;
+    FNetDriver* Driver = World.GetNetDriver();
+    FNetConnection* Connection = Driver ? Driver->GetOwningConnection(this) : nullptr;
+    if (Connection)
+    {
+        // Closing destroys this ship with the rest of the connection's actors: nothing of it is used after.
+        Driver->CloseConnection(Connection->GetId());
+    }
 }
 
 bool APlayerControllerNetwork::RPC_NotifyFire_Validate(const FVector&, const FRotator&, int32, int32, int32)

@@ -8,10 +8,13 @@
 // - a client keeps its synchronised clock by asking the server's real time at most every 0.5 s; the
 //   offset is held per machine and kept across ships and matches;
 // - a shot fired by the ship's scripts goes to the server, which has the match game state spawn it on
-//   every machine. The server only fires a shot in the name of the ship's own player.
+//   every machine. The server only fires a shot in the name of the ship's own player, and no faster
+//   than the weapon fires (GetFireIntervalSeconds, with an allowance for jitter); a client whose ship
+//   keeps firing faster is disconnected.
 //
 // The class leaves bReplicates off; the ship content that derives from it switches it on.
 
+#include "Ships/FireRateLimit.h"
 #include "Ships/MovementSample.h"
 
 #include "Core/Array.h"
@@ -19,6 +22,7 @@
 #include "Net/RemoteFunction.h"
 
 class APlayerState;
+class UWorld;
 
 class APlayerControllerNetwork : public APawn
 {
@@ -38,6 +42,12 @@ public:
 
     // A non-null player state becomes the pawn's.
     void SetPlayerState(APlayerState* _NewPlayerState);
+
+    // Seconds between two shots of the weapon, for the server's rate check; 0 (the default) checks
+    // nothing. The ship content knows its weapons.
+    virtual float GetFireIntervalSeconds(int32 weaponType) const;
+    // The server's record of the shots it admitted and turned away for this ship.
+    const FFireRateLimit& GetFireRateLimit() const { return m_FireRateLimit; }
 
     KAZ_REMOTE_CALL(RPC_NotifyFire)
     virtual void RPC_NotifyFire_Implementation(const FVector& origin, const FRotator& rotation,
@@ -93,6 +103,9 @@ protected:
     int32 m_NewestSample = 0;
 
 private:
+    // Server: closes the connection that owns this ship (the listen host's own ship has none).
+    void CutOffOwner(UWorld& World);
+
     // The rotation of the interpolation between two sample rotations, as a rotator.
     const FRotator& InterpolatedRotation(const FQuat& From, const FQuat& To, float Alpha);
 
@@ -110,4 +123,8 @@ private:
     FInterpolatedRotation m_LastInterpolatedRotation;
     // The rotation the newest sample arrived with, before it became a quaternion.
     FRotator m_NewestRotation;
+    FFireRateLimit m_FireRateLimit;
+    // Set once the owner's shots were found flooding; the connection is closed on the next tick, out of
+    // the message handling that found it.
+    bool m_bCutOffOwner = false;
 };

@@ -176,6 +176,70 @@ TEST_F(ShipMatchTest, ShotsReachTheServerInTheirShipsNameOnly)
     }
 }
 
+TEST_F(ShipMatchTest, AShipFiringFasterThanItsWeaponIsCutOffWhileAnHonestOnePlaysOn)
+{
+    FGameInstance& Host = Match.Host();
+    FGameInstance& Flooder = Match.Client(0);
+    FGameInstance& Honest = Match.Client(1);
+    const int32 FlooderId = PlayerIdOf(Flooder);
+    const int32 HonestId = PlayerIdOf(Honest);
+    const FString FlooderName = OwnShip(Flooder)->GetPlayerState()->PlayerName;
+    constexpr float Interval = 0.1f;
+    for (FGameInstance* Machine : Machines(Match))
+    {
+        SeenBy(Host, *Machine)->FireIntervalSeconds = Interval;
+    }
+
+    // Three seconds: the honest ship fires at its weapon's pace (every sixth frame), the other 500
+    // shots a frame.
+    int32 HonestShots = 0;
+    for (int32 Frame = 0; Frame < 180; ++Frame)
+    {
+        if (Frame % 6 == 0)
+        {
+            Match.On(Honest,
+                     [&] { OwnShip(Honest)->NotifyFire(FVector::ZeroVector, FRotator::ZeroRotator, 2, -1); });
+            ++HonestShots;
+        }
+        if (AShipTestShip* Ship = OwnShip(Flooder))
+        {
+            Match.On(Flooder,
+                     [&]
+                     {
+                         for (int32 Shot = 0; Shot < 500; ++Shot)
+                         {
+                             Ship->NotifyFire(FVector::ZeroVector, FRotator::ZeroRotator, 2, -1);
+                         }
+                     });
+        }
+        Match.StepFrames(1);
+    }
+    Match.RunForSeconds(0.5);
+
+    int32 FromFlooder = 0;
+    int32 FromHonest = 0;
+    for (ABaseProjectile* Projectile : Relay(Host)->GetLiveProjectiles())
+    {
+        FromFlooder += Projectile->GetOwnerId() == FlooderId;
+        FromHonest += Projectile->GetOwnerId() == HonestId;
+    }
+    // Not one honest shot is lost; of the flood, no more than the weapon's pace and the jitter allowance
+    // in the moments before the cut.
+    EXPECT_EQ(FromHonest, HonestShots);
+    EXPECT_LE(FromFlooder, static_cast<int32>(FFireRateLimit::JitterAllowanceSeconds / Interval) + 2);
+    EXPECT_FALSE(Flooder.IsJoined());
+    EXPECT_EQ(FindShip(Host, FlooderName), nullptr);
+    EXPECT_TRUE(Honest.IsJoined());
+    ASSERT_NE(SeenBy(Honest, Host), nullptr);
+    EXPECT_EQ(Relay(Honest)->GetLiveProjectiles().Num(), Relay(Host)->GetLiveProjectiles().Num());
+#if KAZ_DEVELOPMENT
+    EXPECT_TRUE(Match.HasLogLine(
+        Host, FString::Printf("APlayerControllerNetwork::RPC_NotifyFire player %d fires too fast (%d shots "
+                              "dropped): disconnecting",
+                              FlooderId, FFireRateLimit::FloodShots + 1)));
+#endif
+}
+
 namespace
 {
 struct FDrawError

@@ -27,7 +27,11 @@ public:
     // world's real time into the server's (known to the test, not to the game).
     void FlyAlong(FPath InPath, double InClockToServer);
 
+    // The weapons' interval for the server's rate check: 0, the default, checks nothing.
+    float GetFireIntervalSeconds(int32) const override { return FireIntervalSeconds; }
+
     USphereComponent* Body = nullptr;
+    float FireIntervalSeconds = 0.f;
 
 private:
     FPath Path;

@@ -9,18 +9,18 @@
 
 #include <memory>
 
-class FAudioDevice
+class FAudioDevice : public ISoundOutput
 {
 public:
     FAudioDevice();
     FAudioDevice(const FAudioDevice&) = delete;
     FAudioDevice& operator=(const FAudioDevice&) = delete;
-    ~FAudioDevice();
+    ~FAudioDevice() override;
 
     bool IsOpen() const { return Device != 0; }
 
-    void Play(ESoundCue Cue, float Gain = 1.f);
-    void SetLooping(ESoundCue Cue, bool bLooping);
+    void Play(ESoundCue Cue, float Gain = 1.f) override;
+    void SetLooping(ESoundCue Cue, bool bLooping) override;
     void SetVolumes(int32 MusicPercent, int32 SoundPercent);
     void SetMusicPlaying(bool bPlaying);
     void StopEffects();

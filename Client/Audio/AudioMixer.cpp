@@ -60,6 +60,12 @@ bool FAudioMixer::IsLooping(ESoundCue Cue) const
                        [Cue](const FVoice& Voice) { return Voice.bLoop && Voice.Cue == Cue; });
 }
 
+int32 FAudioMixer::CountVoices(ESoundCue Cue) const
+{
+    return static_cast<int32>(
+        std::count_if(Voices.begin(), Voices.end(), [Cue](const FVoice& Voice) { return Voice.Cue == Cue; }));
+}
+
 void FAudioMixer::SetVolumes(int32 MusicPercent, int32 SoundPercent)
 {
     MusicGain = MusicLevel * static_cast<float>(std::clamp(MusicPercent, 0, 100)) / 100.f;

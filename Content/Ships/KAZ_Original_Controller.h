@@ -38,6 +38,7 @@ public:
     float GetSpeed() const { return m_Speed; }
     FVector GetVelocity() const;
     bool IsBoosted() const { return m_BoostSecondsLeft > 0.f; }
+    float GetBoostSecondsLeft() const { return m_BoostSecondsLeft; }
     // Back to the laser, at rest (after a death).
     void ResetFlight();
 

@@ -3,6 +3,7 @@
 #include "Core/ConsoleManager.h"
 #include "Core/MathUtility.h"
 #include "Framework/HUD.h"
+#include "Framework/MachineViewport.h"
 #include "Framework/Pawn.h"
 #include "Framework/Player.h"
 #include "World/World.h"
@@ -135,8 +136,9 @@ void APlayerController::GetPlayerViewPointQuat(FVector& OutLocation, FQuat& OutR
 
 void APlayerController::GetViewportSize(int32& SizeX, int32& SizeY) const
 {
-    SizeX = ViewportWidth;
-    SizeY = ViewportHeight;
+    const FMachineViewport& Viewport = FMachineViewport::Get();
+    SizeX = Viewport.Width;
+    SizeY = Viewport.Height;
 }
 
 FScreenProjection APlayerController::GetScreenProjection() const

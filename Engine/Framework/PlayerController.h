@@ -4,8 +4,8 @@
 // player Login gave it: the host's own (local) or a connection's.
 //
 // Its camera is its pawn's place: the view point is the pawn's location and rotation (its own without
-// a pawn), with a horizontal field of view of 90 degrees on a viewport of 1280 x 720 pixels (a machine
-// without a window).
+// a pawn), with a horizontal field of view of 90 degrees on the machine's viewport (FMachineViewport:
+// 1280 x 720 pixels on a machine without a window, the window's size on the one a window shows).
 
 #include "Core/Vector2D.h"
 #include "Framework/Controller.h"
@@ -21,8 +21,6 @@ class APlayerController : public AController
     KAZ_DECLARE_CLASS(APlayerController, AController)
 
 public:
-    static constexpr int32 ViewportWidth = 1280;
-    static constexpr int32 ViewportHeight = 720;
     static constexpr float DefaultFOV = 90.f;
 
     APlayerController();

@@ -1,10 +1,10 @@
 #include "Game/Match/MatchRunner.h"
 
 #include "Content/Bots/BotSettings.h"
-#include "Game/Match/MatchRecorder.h"
-#include "Game/Match/MatchTraceWriter.h"
 #include "Core/DebugMessage.h"
 #include "Core/Log.h"
+#include "Game/Match/MatchRecorder.h"
+#include "Game/Match/MatchTraceWriter.h"
 #include "GameModes/DeathMatch_GameState.h"
 #include "GameModes/DefaultPlayerState.h"
 #include "Net/InProcessNetwork.h"
@@ -77,6 +77,8 @@ public:
         int32 BotIndex = 0;
         bool bSpectator = false;
         bool bLate = false;
+        // A person flies this player, not a bot.
+        bool bPerson = false;
         // For a late player: seconds into a match after which it joins.
         double JoinDelay = 0.0;
         FMachine* Machine = nullptr;
@@ -194,6 +196,19 @@ public:
         Seat.BotIndex = Place;
         Seat.bSpectator = bSpectator;
         Seat.bLate = bLate;
+        Seat.bPerson = Settings.bPersonFlies && Place == 1 && !bSpectator;
+    }
+
+    FMachine* PersonMachine() const
+    {
+        for (const FSeat& Seat : Seats)
+        {
+            if (Seat.bPerson)
+            {
+                return Seat.Machine;
+            }
+        }
+        return nullptr;
     }
 
     int32 JoinedMachines() const
@@ -210,7 +225,10 @@ public:
     {
         const FString Name = FString::Printf("client%i", JoinedMachines() + 1);
         Seat.Machine = &AddMachine(Name, NM_Client);
-        EnableBotPilot(Seat.Machine->GetContext(), Seat.BotIndex, Settings.Seed);
+        if (!Seat.bPerson)
+        {
+            EnableBotPilot(Seat.Machine->GetContext(), Seat.BotIndex, Settings.Seed);
+        }
         Recorder->Watch(*Seat.Machine, false);
         Seat.Instance = std::make_unique<FGameInstance>(Runtime, *Seat.Machine);
         Seat.Instance->Join(Network.Connect(Name, "host"),
@@ -468,4 +486,14 @@ FMatchReport FMatchRunner::Finish()
 FMatchProgress FMatchRunner::GetProgress() const
 {
     return Impl->GetProgress();
+}
+
+FMachine* FMatchRunner::GetHostMachine() const
+{
+    return Impl->HostMachine;
+}
+
+FMachine* FMatchRunner::GetPersonMachine() const
+{
+    return Impl->PersonMachine();
 }

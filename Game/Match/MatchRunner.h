@@ -20,6 +20,8 @@
 #include "Game/Match/MatchSettings.h"
 #include "Game/Match/Scoreboard.h"
 
+class FMachine;
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -83,6 +85,10 @@ public:
     FMatchReport Finish();
 
     FMatchProgress GetProgress() const;
+    // The host's machine, and the machine of the player a person flies (null unless the settings ask for
+    // one, or before it joined). Their worlds may be read between frames, never changed.
+    FMachine* GetHostMachine() const;
+    FMachine* GetPersonMachine() const;
     const FMatchSettings& GetSettings() const { return Settings; }
 
     // The players' names, in joining order: "Alpha" (the host's), "Bravo", ...

@@ -33,6 +33,9 @@ struct FMatchSettings
     int32 Matches = 1;
     // The wall clock instead of the virtual clock.
     bool bRealtime = false;
+    // A person flies the first client's player (the second player) instead of a bot: its controls come
+    // from outside the runner, through that player's controller, before each frame.
+    bool bPersonFlies = false;
 
     static constexpr int32 MaxPlayers = 16;
     static constexpr int32 MaxSpectators = 8;

@@ -1,0 +1,50 @@
+#pragma once
+// FClientSession: a game the window shows: a bot match to watch, a practice match, a LAN host or guest.
+// The app steps it, hands it the person's controls, and draws the machine it names; a session decides
+// how its frames are paced.
+
+#include "Client/Hud/HudPainter.h"
+#include "Content/Ships/ShipControls.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class AKAZ_Player_Controller;
+class FMachine;
+
+class FClientSession
+{
+public:
+    virtual ~FClientSession() = default;
+
+    // False with the reason when the game cannot start.
+    virtual bool Start(std::string& OutError) = 0;
+    // Steps the game frames due after WallSeconds of real time; false once the game is over.
+    // LockstepFrames > 0 steps exactly that many frames instead (recordings and tests).
+    virtual bool Advance(double WallSeconds, int32 LockstepFrames) = 0;
+    // The machine whose world is drawn.
+    virtual FMachine* GetShownMachine() const = 0;
+    // The controller of the player the person flies, on the shown machine; null when watching.
+    virtual AKAZ_Player_Controller* GetPerson() const { return nullptr; }
+    // The person's controls for the coming frames.
+    virtual void SetControls(const FShipControls& Controls) { (void)Controls; }
+    // Leaves the game cleanly (the window is closing).
+    virtual void Leave() {}
+    // What the game tells when it ends by itself ("Host has left the game.").
+    virtual std::string GetEndText() const { return ""; }
+
+    // Game frames stepped and the time they took, for the figures.
+    int64 FramesStepped = 0;
+    double StepSecondsTotal = 0.0;
+
+    // Each match's final standing as text, in order, as it ended.
+    std::vector<std::string> MatchEnds;
+    // The kill feed as it arrived; the session adds, the HUD reads.
+    std::deque<FFeedLine> Feed;
+    // The wall clock (seconds since the app began), for stamping what arrives.
+    double Now = 0.0;
+
+protected:
+    void AddFeedLine(std::string Text);
+};

@@ -1,0 +1,29 @@
+#pragma once
+// FHudLayout: decides what the HUD shows from a machine's world: the local player's state and ship (or
+// none, when watching), the match clock and state, the ships the aim test lists, and the scoreboard
+// while it is asked for or the match is over. It reads the world only.
+
+#include "Client/Hud/HudFrame.h"
+
+class AKAZ_Player_Controller;
+class FViewCamera;
+class UWorld;
+
+struct FHudInputs
+{
+    const UWorld* World = nullptr;
+    // The person's controller on that world's machine; null when watching.
+    const AKAZ_Player_Controller* Local = nullptr;
+    // The camera the frame is drawn with (the boxes are placed through it).
+    const FViewCamera* Camera = nullptr;
+    bool bScoreboardHeld = false;
+};
+
+namespace HudLayout
+{
+FHudFrame Build(const FHudInputs& Inputs);
+// "MM:SS" of whole seconds (never negative).
+std::string FormatClock(int32 Seconds);
+// The standing on a machine: its player states as the game state lists them.
+FScoreboard Standing(const UWorld& World);
+} // namespace HudLayout

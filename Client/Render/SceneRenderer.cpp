@@ -1,0 +1,130 @@
+#include "Client/Render/SceneRenderer.h"
+
+#include "Client/Render/MeshBuilder.h"
+#include "Client/Render/SceneCollector.h"
+
+namespace
+{
+const char* const VertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColumn0;
+layout(location = 3) in vec4 aColumn1;
+layout(location = 4) in vec4 aColumn2;
+layout(location = 5) in vec4 aColumn3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform int uShading;
+out vec3 vNormal;
+out vec4 vColor;
+void main()
+{
+    mat4 Placement = mat4(aColumn0, aColumn1, aColumn2, aColumn3);
+    vNormal = mat3(Placement) * aNormal;
+    // Stars carry their brightness in the normal.
+    vColor = uShading == 3 ? vec4(aColor.rgb * aNormal.x, aColor.a) : aColor;
+    gl_Position = uViewProjection * (Placement * vec4(aPosition, 1.0));
+    gl_PointSize = 1.0 + aNormal.x * 1.5;
+}
+)";
+
+const char* const FragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+uniform int uShading;
+uniform vec3 uSun;
+out vec4 FragColor;
+void main()
+{
+    if (uShading == 0)
+    {
+        vec3 Normal = normalize(vNormal);
+        float Sun = max(dot(Normal, uSun), 0.0);
+        float Sky = 0.5 + 0.5 * Normal.z;
+        FragColor = vec4(vColor.rgb * (0.22 + 0.18 * Sky + 0.85 * Sun), vColor.a);
+    }
+    else
+    {
+        FragColor = vColor;
+    }
+}
+)";
+
+// Shading modes of the shader.
+constexpr GLint ShadeLit = 0;
+constexpr GLint ShadeFlat = 1;
+constexpr GLint ShadeStars = 3;
+} // namespace
+
+bool FSceneRenderer::Initialise(std::string& OutError)
+{
+    if (!Program.Build(VertexShader, FragmentShader, OutError))
+    {
+        return false;
+    }
+    ViewProjectionUniform = Program.Uniform("uViewProjection");
+    ShadingUniform = Program.Uniform("uShading");
+    SunUniform = Program.Uniform("uSun");
+    const FMeshData Data[] = {MeshBuilder::ShipHull(), MeshBuilder::Rock(),   MeshBuilder::Sphere(2),
+                              MeshBuilder::Box(),      MeshBuilder::Cone(20), MeshBuilder::Octahedron()};
+    for (size_t Kind = 0; Kind < Meshes.size(); ++Kind)
+    {
+        Meshes[Kind] = std::make_unique<FGpuMesh>();
+        Meshes[Kind]->Upload(Data[Kind]);
+    }
+    Stars.Upload(MeshBuilder::StarField(2500));
+    Boundary.Upload(MeshBuilder::WireSphere(18, 18, 96));
+    return true;
+}
+
+void FSceneRenderer::DrawBatches(const FSceneItems& Items, EShading Shading)
+{
+    for (size_t Kind = 0; Kind < Meshes.size(); ++Kind)
+    {
+        Meshes[Kind]->Draw(Items.Get(Shading, static_cast<EMeshKind>(Kind)));
+    }
+}
+
+void FSceneRenderer::Draw(const FViewCamera& Camera, const FSceneItems& Items, int32 Width, int32 Height)
+{
+    glViewport(0, 0, Width, Height);
+    glClearColor(0.01f, 0.012f, 0.03f, 1.f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Program.Use();
+    const float Sun[3] = {0.48f, 0.3f, 0.82f};
+    glUniform3fv(SunUniform, 1, Sun);
+
+    // The stars travel with the camera: only its turning moves them.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glUniformMatrix4fv(ViewProjectionUniform, 1, GL_FALSE, Camera.GetRotationOnly().M.data());
+    glUniform1i(ShadingUniform, ShadeStars);
+    const float Sky = 300000.f;
+    Stars.Draw({{FMatrix4::Placement(FVector::ZeroVector, FQuat::Identity, FVector(Sky, Sky, Sky)),
+                 {0.9f, 0.92f, 1.f, 1.f}}},
+               true);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both faces are drawn: the wings and the fin are thin sheets.
+    glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(ViewProjectionUniform, 1, GL_FALSE, Camera.GetViewProjection().M.data());
+    glUniform1i(ShadingUniform, ShadeLit);
+    DrawBatches(Items, EShading::Lit);
+    glUniform1i(ShadingUniform, ShadeFlat);
+    DrawBatches(Items, EShading::Glowing);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    const float Radius = FSceneCollector::BoundaryRadius;
+    Boundary.Draw(
+        {{FMatrix4::Placement(FVector::ZeroVector, FQuat::Identity, FVector(Radius, Radius, Radius)),
+          {0.3f, 0.6f, 1.f, Items.BoundaryStrength}}});
+    DrawBatches(Items, EShading::Translucent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}

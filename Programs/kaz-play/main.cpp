@@ -1,0 +1,150 @@
+// kaz-play: the game a person plays, in a window. It parses arguments, then hands the chosen game to the
+// client. Bad arguments give one line on standard error and exit status 2.
+//
+//   kaz-play practice [--bots N] [--time MINUTES] [--frags K] [--seed S]
+//   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X]
+// and, for every game: --frames N --screenshot-every K --screenshots DIR --input FILE
+// --steps-per-frame S --autopilot --width W --height H --fullscreen --figures
+
+#include "Client/App/ClientApp.h"
+#include "Client/App/MatchSession.h"
+#include "Settings/SaveOptionsFile.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace
+{
+constexpr int BadArguments = 2;
+
+struct FMatchChoice
+{
+    int32 Players = 6;
+    std::optional<uint32> Seed;
+    std::optional<int32> Minutes;
+    std::optional<int32> Frags;
+    double Speed = 1.0;
+    bool bAutopilot = false;
+};
+
+void AddClientOptions(CLI::App& Command, FClientOptions& Options)
+{
+    Command
+        .add_option("--frames", Options.Frames,
+                    "Drawn frames to run, then quit (default: until the game ends)")
+        ->check(CLI::NonNegativeNumber);
+    Command
+        .add_option("--screenshot-every", Options.ScreenshotEvery, "Save a screenshot every K drawn frames")
+        ->check(CLI::NonNegativeNumber);
+    Command.add_option("--screenshots", Options.ScreenshotDirectory, "Folder for the screenshots")
+        ->default_val("screenshots");
+    Command.add_option("--input", Options.InputScript, "Keys and mouse from this file instead of the person");
+    Command
+        .add_option("--steps-per-frame", Options.StepsPerFrame,
+                    "Game frames per drawn frame instead of the wall clock's pace")
+        ->check(CLI::Range(0, 600));
+    Command.add_option("--width", Options.Window.Width, "Window width")->check(CLI::Range(320, 7680));
+    Command.add_option("--height", Options.Window.Height, "Window height")->check(CLI::Range(200, 4320));
+    Command.add_flag("--fullscreen", Options.Window.bFullscreen, "Full screen (F11 toggles)");
+    Command.add_flag("--figures", Options.bFigures, "Print the drawing and stepping times at the end");
+}
+
+int Play(FClientSession& Session, const FClientOptions& Options)
+{
+    FClientApp App(Options);
+    return App.Run(Session, std::cout, std::cerr);
+}
+
+FMatchSettings MatchSettingsOf(const FMatchChoice& Choice)
+{
+    FMatchSettings Settings;
+    Settings.Players = Choice.Players;
+    Settings.GameMinutes = Choice.Minutes;
+    Settings.MaxFrags = Choice.Frags;
+    Settings.Seed = Choice.Seed ? *Choice.Seed : std::random_device()();
+    return Settings;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App Program("KAZ: a space-combat deathmatch in a window. Practise against bots, watch a bot match, "
+                     "host or join a LAN match.",
+                     "kaz-play");
+    Program.require_subcommand(1);
+    FClientOptions Options;
+    // The options file's full-screen choice holds unless the command line asks for full screen.
+    Options.Window.bFullscreen = USaveOptionsFile::ReadOptionFile(true).m_fullscreen;
+    std::function<int()> Chosen;
+
+    FMatchChoice Practice;
+    int32 Bots = 5;
+    CLI::App* PracticeCommand = Program.add_subcommand("practice", "Fly against bot pilots");
+    PracticeCommand->add_option("--bots", Bots, "Bot pilots (default 5)")->check(CLI::Range(1, 15));
+    PracticeCommand->add_option("--time", Practice.Minutes, "Match length in minutes")
+        ->check(CLI::Range(1, 24 * 60));
+    PracticeCommand->add_option("--frags", Practice.Frags, "Kill limit (0: none)")
+        ->check(CLI::Range(0, 1000));
+    PracticeCommand->add_option("--seed", Practice.Seed, "The match's seed");
+    PracticeCommand->add_flag("--autopilot", Practice.bAutopilot, "A bot flies your ship");
+    AddClientOptions(*PracticeCommand, Options);
+    PracticeCommand->callback(
+        [&]
+        {
+            Chosen = [&]
+            {
+                Practice.Players = Bots + 1;
+                FMatchSettings Settings = MatchSettingsOf(Practice);
+                Settings.bPersonFlies = true;
+                std::printf("kaz-play: practice, seed %u\n", Settings.Seed);
+                FMatchSession Session(Settings, 1.0, Practice.bAutopilot);
+                return Play(Session, Options);
+            };
+        });
+
+    FMatchChoice Watch;
+    Watch.Players = 4;
+    CLI::App* WatchCommand = Program.add_subcommand("watch", "Watch a bot match (the one `kaz match` plays)");
+    WatchCommand->add_option("--players", Watch.Players, "Players (default 4)")->check(CLI::Range(1, 16));
+    WatchCommand->add_option("--seed", Watch.Seed, "The match's seed");
+    WatchCommand->add_option("--time", Watch.Minutes, "Match length in minutes")
+        ->check(CLI::Range(1, 24 * 60));
+    WatchCommand->add_option("--frags", Watch.Frags, "Kill limit (0: none)")->check(CLI::Range(0, 1000));
+    WatchCommand->add_option("--speed", Watch.Speed, "Game seconds per second (default 1)")
+        ->check(CLI::Range(0.1, 64.0));
+    AddClientOptions(*WatchCommand, Options);
+    WatchCommand->callback(
+        [&]
+        {
+            Chosen = [&]
+            {
+                const FMatchSettings Settings = MatchSettingsOf(Watch);
+                std::printf("kaz-play: watching, seed %u\n", Settings.Seed);
+                FMatchSession Session(Settings, Watch.Speed, false);
+                return Play(Session, Options);
+            };
+        });
+
+    try
+    {
+        Program.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp&)
+    {
+        std::fputs(Program.help().c_str(), stdout);
+        return 0;
+    }
+    catch (const CLI::ParseError& Error)
+    {
+        std::fprintf(stderr, "kaz-play: %s (see kaz-play --help)\n", Error.what());
+        return BadArguments;
+    }
+    std::fflush(stdout);
+    return Chosen ? Chosen() : BadArguments;
+}

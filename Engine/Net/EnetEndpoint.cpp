@@ -116,7 +116,7 @@ std::unique_ptr<FEnetEndpoint> FEnetEndpoint::Connect(const FString& HostName, u
     const FConnectionId Id = Endpoint->NextId++;
     BindId(Peer, Id);
     Endpoint->ApplyTimeout(Peer);
-    Endpoint->Peers[Id] = FPeer{Peer, false, {}};
+    Endpoint->Peers[Id] = FPeer{Peer, false, {}, enet_time_get()};
     return Endpoint;
 }
 
@@ -137,14 +137,50 @@ FEnetEndpoint::~FEnetEndpoint()
     enet_host_destroy(Host);
 }
 
-void FEnetEndpoint::ApplyTimeout(_ENetPeer* Peer) const
+uint32 FEnetEndpoint::GetTimeoutMilliseconds() const
 {
     const double Seconds = std::clamp(Settings.TimeoutSeconds, 0.05, 3600.0);
-    const enet_uint32 Milliseconds = static_cast<enet_uint32>(Seconds * 1000.0);
-    // ENet notices silence through its pings going unanswered: ping often enough that the drop comes close
-    // to the timeout after the last word heard.
+    return static_cast<uint32>(Seconds * 1000.0);
+}
+
+void FEnetEndpoint::ApplyTimeout(_ENetPeer* Peer) const
+{
+    const enet_uint32 Milliseconds = GetTimeoutMilliseconds();
+    // A live peer is heard at least once a ping interval (its pings, or its answers to ours), well within
+    // the timeout, so that only a silent one is dropped.
     enet_peer_ping_interval(Peer, std::clamp<enet_uint32>(Milliseconds / 4, 10, ENET_PEER_PING_INTERVAL));
     enet_peer_timeout(Peer, 0, Milliseconds, Milliseconds);
+}
+
+void FEnetEndpoint::DropSilentPeers(TArray<FTransportEvent>& Events)
+{
+    const enet_uint32 Now = enet_time_get();
+    const enet_uint32 Limit = GetTimeoutMilliseconds();
+    for (auto Entry = Peers.begin(); Entry != Peers.end();)
+    {
+        FPeer& Known = Entry->second;
+        // Milliseconds since the peer was last heard (ENet's clock wraps; unsigned differences do too).
+        enet_uint32 Silence = Now - Known.HeardMs;
+        const enet_uint32 LastAcknowledged = Known.Peer->lastReceiveTime;
+        if (Known.bOpen && LastAcknowledged != 0)
+        {
+            Silence = std::min<enet_uint32>(Silence, Now - LastAcknowledged);
+        }
+        if (Silence < Limit)
+        {
+            ++Entry;
+            continue;
+        }
+        const EDisconnectReason Reason =
+            Known.bOpen ? EDisconnectReason::TimedOut : EDisconnectReason::ConnectFailed;
+        Events.push_back(
+            {ETransportEventType::Disconnected, Entry->first, EMessageChannel::Reliable, Reason, {}});
+        ClosedStats[Entry->first] = Known.Stats;
+        BindId(Known.Peer, InvalidConnectionId);
+        // The peer says nothing: a silent one would not hear it, and nothing more is owed to it.
+        enet_peer_reset(Known.Peer);
+        Entry = Peers.erase(Entry);
+    }
 }
 
 bool FEnetEndpoint::Send(FConnectionId Connection, EMessageChannel Channel, std::span<const uint8> Bytes)
@@ -193,7 +229,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
                 const FConnectionId Id = NextId++;
                 BindId(Event.peer, Id);
                 ApplyTimeout(Event.peer);
-                Peers[Id] = FPeer{Event.peer, true, {}};
+                Peers[Id] = FPeer{Event.peer, true, {}, enet_time_get()};
                 Events.push_back({ETransportEventType::Connected,
                                   Id,
                                   EMessageChannel::Reliable,
@@ -203,6 +239,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
             else if (const auto Found = Peers.find(IdOf(Event.peer)); Found != Peers.end())
             {
                 Found->second.bOpen = true;
+                Found->second.HeardMs = enet_time_get();
                 Events.push_back({ETransportEventType::Connected,
                                   Found->first,
                                   EMessageChannel::Reliable,
@@ -228,6 +265,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
             }
             else
             {
+                Known->HeardMs = enet_time_get();
                 for (FNetStats* Counted : {&Stats, &Known->Stats})
                 {
                     ++Counted->MessagesReceived;
@@ -268,6 +306,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
             break;
         }
     }
+    DropSilentPeers(Events);
 }
 
 void FEnetEndpoint::Flush(double /*Now*/)

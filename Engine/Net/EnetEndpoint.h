@@ -5,7 +5,10 @@
 // this program's protocol id; each message's channel and length are checked before it is read.
 //
 // A peer silent for the timeout (10 s by default) is dropped: its connection ends with a Disconnected
-// event, reason TimedOut. ENet keeps real time itself; Poll and Flush ignore the time they are given.
+// event, reason TimedOut; a connection attempt unanswered for as long ends with reason ConnectFailed.
+// The endpoint watches the silence itself, so the drop comes when the timeout is over: ENet's own check
+// runs only when a resend is due, and its resends back off, which would let it come seconds later.
+// ENet keeps real time itself; Poll and Flush ignore the time they are given.
 
 #include "Net/NetEndpoint.h"
 
@@ -66,10 +69,16 @@ private:
         _ENetPeer* Peer = nullptr;
         bool bOpen = false;
         FNetStats Stats;
+        // ENet's clock (ms) when a client's connection attempt began, then when the peer was last heard
+        // (a message, or the connection opening; ENet notes the acknowledgements it receives itself).
+        uint32 HeardMs = 0;
     };
 
     FEnetEndpoint(bool bInServer, _ENetHost* InHost, const FEnetSettings& InSettings);
     void ApplyTimeout(_ENetPeer* Peer) const;
+    uint32 GetTimeoutMilliseconds() const;
+    // Ends the connections whose peer has been silent (or, still opening, unanswered) for the timeout.
+    void DropSilentPeers(TArray<FTransportEvent>& Events);
     FPeer* FindOpen(FConnectionId Connection);
     const FPeer* FindOpen(FConnectionId Connection) const;
 

@@ -191,7 +191,8 @@ TEST(EnetTransportTest, ConnectExchangeOnBothChannelsAndClose)
 TEST(EnetTransportTest, ConnectionsEndByCloseTimeoutOrFailure)
 {
     KAZ_REQUIRE_PRIVATE_NETWORK();
-    const FEnetSettings Short{.TimeoutSeconds = 0.5};
+    // Long enough that resends backing off would carry a drop well past it.
+    const FEnetSettings Short{.TimeoutSeconds = 2.0};
     struct FCase
     {
         const char* Name;
@@ -235,8 +236,9 @@ TEST(EnetTransportTest, ConnectionsEndByCloseTimeoutOrFailure)
         EXPECT_EQ(Client.Last(EType::Disconnected)->Reason, Case.Expected);
         if (Case.Expected != EDisconnectReason::Closed)
         {
-            EXPECT_GE(FClock::now() - Start, std::chrono::duration<double>(Short.TimeoutSeconds * 0.9))
-                << "dropped before the timeout";
+            const std::chrono::duration<double> Waited = FClock::now() - Start;
+            EXPECT_GE(Waited.count(), Short.TimeoutSeconds * 0.9) << "dropped before the timeout";
+            EXPECT_LE(Waited.count(), Short.TimeoutSeconds + 0.5) << "dropped long after the timeout";
         }
         EXPECT_TRUE(Client.Endpoint->GetConnections().empty());
     }

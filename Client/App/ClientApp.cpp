@@ -237,10 +237,32 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
         {
             Window.SetFullscreen(!Window.IsFullscreen());
         }
+        IClientOverlay* Overlay = Session.GetOverlay();
         if (Input.WasPressed(EGameKey::Pause))
         {
-            bPaused = !bPaused;
-            Window.SetMouseCaptured(!bPaused && Session.GetPerson() && !bScripted);
+            if (Overlay)
+            {
+                Overlay->OnEscape();
+            }
+            else
+            {
+                bPaused = !bPaused;
+                Window.SetMouseCaptured(!bPaused && Session.GetPerson() && !bScripted);
+            }
+        }
+        if (Overlay)
+        {
+            bPaused = !Overlay->IsFlying();
+            const bool bCapture = !bPaused && Session.GetPerson() && !bScripted;
+            if (bCapture != Window.IsMouseCaptured())
+            {
+                Window.SetMouseCaptured(bCapture);
+            }
+            FControlsSettings Changed;
+            if (Overlay->TakeControlsSettings(Changed))
+            {
+                Controls.SetSettings(Changed);
+            }
         }
 
         // The person's controls; none while paused (the match goes on).
@@ -313,7 +335,11 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
                                                                     Width, Height)),
                           FSceneItems(), Width, Height);
         }
-        if (bPaused && PaintPause(bPaused, static_cast<float>(Width), static_cast<float>(Height)))
+        if (IClientOverlay* Screens = Session.GetOverlay())
+        {
+            Screens->Paint(static_cast<float>(Width), static_cast<float>(Height));
+        }
+        else if (bPaused && PaintPause(bPaused, static_cast<float>(Width), static_cast<float>(Height)))
         {
             bLeave = true;
             bRunning = false;

@@ -12,6 +12,21 @@
 
 class AKAZ_Player_Controller;
 class FMachine;
+struct FControlsSettings;
+
+// Screens a session draws over the game (the menus): the app hands them Esc, asks them whether the
+// person flies (the controls reach the ship and the mouse is held only then), and lets them draw over
+// the HUD, inside the frame's ImGui drawing.
+class IClientOverlay
+{
+public:
+    virtual ~IClientOverlay() = default;
+    virtual void OnEscape() = 0;
+    virtual bool IsFlying() const = 0;
+    virtual void Paint(float Width, float Height) = 0;
+    // The controls' settings when they changed since the last call (the options were edited).
+    virtual bool TakeControlsSettings(FControlsSettings& OutSettings) = 0;
+};
 
 class FClientSession
 {
@@ -33,6 +48,8 @@ public:
     virtual void Leave() {}
     // What the game tells when it ends by itself ("Host has left the game.").
     virtual std::string GetEndText() const { return ""; }
+    // The session's own screens over the game; none by default (the app's pause overlay serves).
+    virtual IClientOverlay* GetOverlay() { return nullptr; }
 
     // Game frames stepped and the time they took, for the figures.
     int64 FramesStepped = 0;

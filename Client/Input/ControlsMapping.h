@@ -38,6 +38,8 @@ public:
     // The controls for a drawn frame of FrameSeconds.
     FShipControls Map(const FInputState& Input, double FrameSeconds);
     float GetThrottle() const { return Throttle; }
+    // New sensitivities and inversion, the throttle kept.
+    void SetSettings(const FControlsSettings& InSettings) { Settings = InSettings; }
     // Back to standstill (after a death, a new map).
     void Reset() { Throttle = 0.f; }
 

@@ -3,6 +3,7 @@
 #include "Client/Menus/PlayerNameText.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -154,9 +155,10 @@ void FMenuScreens::OnMatchLeft()
     Enter(EMenuScreen::MainMenu);
 }
 
-bool FMenuScreens::Button(const char* Label, float Width)
+bool FMenuScreens::Button(const char* Label, float Width, float HeightLines)
 {
-    const bool bPressed = ImGui::Button(Label, ImVec2(Width, 0.f));
+    const float Height = HeightLines > 0.f ? ImGui::GetFrameHeight() * HeightLines : 0.f;
+    const bool bPressed = ImGui::Button(Label, ImVec2(Width, Height));
     return Hook.TakeClick(Label) || bPressed;
 }
 
@@ -167,7 +169,7 @@ void FMenuScreens::Text(const std::string& Shown)
     Hook.NoteText(Shown);
 }
 
-bool FMenuScreens::BeginPanel(const char* Title, float Width)
+bool FMenuScreens::BeginPanel(const char* Title, float Width, bool bTitleBar)
 {
     const ImGuiIO& Io = ImGui::GetIO();
     const float Scale = TextPixels / std::max(ImGui::GetFontSize(), 1.f);
@@ -175,9 +177,13 @@ bool FMenuScreens::BeginPanel(const char* Title, float Width)
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::min(Width * Scale, Io.DisplaySize.x - 20.f), 0.f), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.92f);
-    const bool bOpen = ImGui::Begin(Title, nullptr,
-                                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGuiWindowFlags Flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
+    if (!bTitleBar)
+    {
+        Flags |= ImGuiWindowFlags_NoTitleBar;
+    }
+    const bool bOpen = ImGui::Begin(Title, nullptr, Flags);
     ImGui::SetWindowFontScale(Scale);
     Hook.NoteText(Title);
     return bOpen;
@@ -193,6 +199,12 @@ FMenuActions FMenuScreens::Draw(double NowSeconds)
     Now = NowSeconds;
     Actions = FMenuActions{};
     Hook.BeginFrame();
+    if (Flow.GetMessage())
+    {
+        // A dialog stands alone: the screen behind it comes back once it is closed.
+        DrawMessage();
+        return Actions;
+    }
     switch (Flow.GetScreen())
     {
     case EMenuScreen::MainMenu:
@@ -227,38 +239,39 @@ FMenuActions FMenuScreens::Draw(double NowSeconds)
     case EMenuScreen::Quit:
         break;
     }
-    DrawMessage();
     return Actions;
 }
 
 void FMenuScreens::DrawMainMenu()
 {
-    if (BeginPanel("KAZ", 360.f))
+    if (BeginPanel("Main menu", 380.f, false))
     {
-        Text("Space combat on the local network");
+        const float Scale = ImGui::GetCurrentWindow()->FontWindowScale;
+        ImGui::SetWindowFontScale(Scale * 3.f);
+        const float TitleWidth = ImGui::CalcTextSize("KAZ").x;
+        ImGui::SetCursorPosX((ImGui::GetWindowWidth() - TitleWidth) * 0.5f);
+        Text("KAZ");
+        ImGui::SetWindowFontScale(Scale);
+        const char* Subtitle = "Space combat on the local network";
+        ImGui::SetCursorPosX((ImGui::GetWindowWidth() - ImGui::CalcTextSize(Subtitle).x) * 0.5f);
+        Text(Subtitle);
+        ImGui::Spacing();
         ImGui::Separator();
+        ImGui::Spacing();
         const float Width = ImGui::GetContentRegionAvail().x;
-        if (Button("Practice", Width))
+        const std::pair<const char*, EMenuScreen> Entries[] = {{"Practice", EMenuScreen::Practice},
+                                                               {"Host a LAN match", EMenuScreen::HostMatch},
+                                                               {"Find a LAN match", EMenuScreen::FindMatch},
+                                                               {"Options", EMenuScreen::Options},
+                                                               {"Help", EMenuScreen::Help}};
+        for (const auto& [Label, Screen] : Entries)
         {
-            Enter(EMenuScreen::Practice);
+            if (Button(Label, Width, 1.6f))
+            {
+                Enter(Screen);
+            }
         }
-        if (Button("Host a LAN match", Width))
-        {
-            Enter(EMenuScreen::HostMatch);
-        }
-        if (Button("Find a LAN match", Width))
-        {
-            Enter(EMenuScreen::FindMatch);
-        }
-        if (Button("Options", Width))
-        {
-            Enter(EMenuScreen::Options);
-        }
-        if (Button("Help", Width))
-        {
-            Enter(EMenuScreen::Help);
-        }
-        if (Button("Quit", Width))
+        if (Button("Quit", Width, 1.6f))
         {
             Actions.bQuit = true;
             Enter(EMenuScreen::Quit);
@@ -438,59 +451,82 @@ void FMenuScreens::DrawJoinByAddress()
 void FMenuScreens::DrawOptions()
 {
     const bool bInMatch = Flow.GetScreen() == EMenuScreen::PausedOptions;
-    if (BeginPanel("Options", 620.f))
+    if (DisplayNames.size() != DisplayModes.size())
+    {
+        DisplayNames.clear();
+        for (const std::string& Mode : DisplayModes)
+        {
+            DisplayNames.push_back(Mode.c_str());
+        }
+    }
+    if (BeginPanel("Options", 760.f))
     {
         StrucOptionsData& Edited = Options.GetEdited();
-        Section("Sound");
-        SliderInt32("Music volume", Edited.m_musicvolume, 0, OptionRanges::MaxVolume);
-        SliderInt32("Sound volume", Edited.m_soundvolume, 0, OptionRanges::MaxVolume);
-
-        Section("Controls");
-        SliderInt32("Vertical sensitivity", Edited.m_axeVertical, OptionRanges::MinSensitivity,
-                    OptionRanges::MaxSensitivity);
-        SliderInt32("Horizontal sensitivity", Edited.m_axeHorizontal, OptionRanges::MinSensitivity,
-                    OptionRanges::MaxSensitivity);
-        ImGui::Checkbox("Invert the vertical axis", &Edited.m_axeInversion);
-
-        // A match in progress takes the sound and control settings at once; the rest waits for the
-        // next match.
-        ImGui::BeginDisabled(bInMatch);
-        Section("Display");
-        if (!DisplayModes.empty())
+        if (ImGui::BeginTable("OptionsColumns", 2))
         {
-            std::vector<const char*> Names;
-            for (const std::string& Mode : DisplayModes)
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
+            Section("Sound");
+            SliderInt32("Music volume", Edited.m_musicvolume, 0, OptionRanges::MaxVolume);
+            SliderInt32("Sound volume", Edited.m_soundvolume, 0, OptionRanges::MaxVolume);
+            Section("Controls");
+            SliderInt32("Vertical sensitivity", Edited.m_axeVertical, OptionRanges::MinSensitivity,
+                        OptionRanges::MaxSensitivity);
+            SliderInt32("Horizontal sensitivity", Edited.m_axeHorizontal, OptionRanges::MinSensitivity,
+                        OptionRanges::MaxSensitivity);
+            ImGui::Checkbox("Invert the vertical axis", &Edited.m_axeInversion);
+
+            // A match in progress takes the sound and control settings at once; the rest waits for
+            // the next match.
+            ImGui::BeginDisabled(bInMatch);
+            Section("Player");
+            std::string Pseudo = Edited.m_Pseudo.ToUtf8();
+            if (ImGui::InputText("Player name", &Pseudo))
             {
-                Names.push_back(Mode.c_str());
+                Edited.m_Pseudo = CutPlayerName(FString::FromUtf8(Pseudo));
             }
-            ComboOf("Resolution", Edited.m_Resolution, Names.data(), static_cast<int32>(Names.size()));
-        }
-        ImGui::Checkbox("Full screen", &Edited.m_fullscreen);
-        SliderInt32("Resolution quality (%)", Edited.m_resolutionQuality, OptionRanges::MinResolutionQuality,
-                    OptionRanges::MaxResolutionQuality);
-        ComboOf("Anti-aliasing", Edited.m_antiAliasing, AntiAliasingNames, OptionRanges::MaxAntiAliasing + 1);
-        ComboOf("Shadows", Edited.m_ShadowQuality, QualityNames, OptionRanges::MaxQuality + 1);
-        ComboOf("Effects", Edited.m_EffectsQuality, QualityNames, OptionRanges::MaxQuality + 1);
-        ComboOf("Post-processing", Edited.m_PostProcessQuality, QualityNames, OptionRanges::MaxQuality + 1);
-        ImGui::BeginDisabled(true);
-        ImGui::Checkbox("VR headset (not available)", &Edited.m_Occulus);
-        ImGui::EndDisabled();
+            ComboOf("Ship", Edited.m_TypeVaisseau, ShipTypeNames, OptionRanges::ShipTypes);
+            std::string MatchName = Edited.m_NomPartie.ToUtf8();
+            if (ImGui::InputText("Match name", &MatchName))
+            {
+                Edited.m_NomPartie = FString::FromUtf8(MatchName);
+            }
+            ComboOf("View", Edited.m_TypeVue, ViewTypeNames, OptionRanges::ViewTypes);
+            ImGui::PopItemWidth();
 
-        Section("Player");
-        std::string Pseudo = Edited.m_Pseudo.ToUtf8();
-        if (ImGui::InputText("Player name", &Pseudo))
-        {
-            Edited.m_Pseudo = CutPlayerName(FString::FromUtf8(Pseudo));
+            ImGui::TableSetColumnIndex(1);
+            ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
+            Section("Display");
+            if (!DisplayNames.empty())
+            {
+                ComboOf("Resolution", Edited.m_Resolution, DisplayNames.data(),
+                        static_cast<int32>(DisplayNames.size()));
+            }
+            ImGui::Checkbox("Full screen", &Edited.m_fullscreen);
+            SliderInt32("Render scale (%)", Edited.m_resolutionQuality, OptionRanges::MinResolutionQuality,
+                        OptionRanges::MaxResolutionQuality);
+            ComboOf("Anti-aliasing", Edited.m_antiAliasing, AntiAliasingNames,
+                    OptionRanges::MaxAntiAliasing + 1);
+            ComboOf("Shadows", Edited.m_ShadowQuality, QualityNames, OptionRanges::MaxQuality + 1);
+            ComboOf("Effects", Edited.m_EffectsQuality, QualityNames, OptionRanges::MaxQuality + 1);
+            ComboOf("Post-processing", Edited.m_PostProcessQuality, QualityNames,
+                    OptionRanges::MaxQuality + 1);
+            ImGui::BeginDisabled(true);
+            ImGui::Checkbox("VR headset (not available)", &Edited.m_Occulus);
+            ImGui::EndDisabled();
+            ImGui::EndDisabled();
+            ImGui::PopItemWidth();
+            ImGui::EndTable();
         }
-        ComboOf("Ship", Edited.m_TypeVaisseau, ShipTypeNames, OptionRanges::ShipTypes);
-        std::string MatchName = Edited.m_NomPartie.ToUtf8();
-        if (ImGui::InputText("Match name", &MatchName))
+        if (bInMatch)
         {
-            Edited.m_NomPartie = FString::FromUtf8(MatchName);
+            Text("Sound and controls change at once; the rest takes effect in the next match.");
         }
-        ComboOf("View", Edited.m_TypeVue, ViewTypeNames, OptionRanges::ViewTypes);
-        ImGui::EndDisabled();
-
+        else
+        {
+            Text("Display settings take effect when the game starts again.");
+        }
         ImGui::Separator();
         if (Button("Apply"))
         {

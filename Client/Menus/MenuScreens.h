@@ -63,7 +63,11 @@ public:
     const StrucOptionsData& GetLiveOptions() const { return Options.GetEdited(); }
     FOptionsEditor& GetOptions() { return Options; }
     // The display's resolutions, for the Options screen's list (m_Resolution indexes it).
-    void SetDisplayModes(std::vector<std::string> Modes) { DisplayModes = std::move(Modes); }
+    void SetDisplayModes(std::vector<std::string> Modes)
+    {
+        DisplayModes = std::move(Modes);
+        DisplayNames.clear();
+    }
 
     EMenuScreen GetScreen() const { return Flow.GetScreen(); }
     const FMenuFlow& GetFlow() const { return Flow; }
@@ -84,10 +88,10 @@ private:
     void DrawPaused();
     void DrawMessage();
 
-    bool Button(const char* Label, float Width = 0.f);
+    bool Button(const char* Label, float Width = 0.f, float HeightLines = 0.f);
     void Text(const std::string& Shown);
     // A centred window of the given width; false when it is not drawn.
-    bool BeginPanel(const char* Title, float Width);
+    bool BeginPanel(const char* Title, float Width, bool bTitleBar = true);
     void EndPanel();
 
     FMenuFlow Flow;
@@ -100,6 +104,7 @@ private:
     std::string ManualPath;
     std::optional<FHelpOutcome> HelpOutcome;
     std::vector<std::string> DisplayModes;
+    std::vector<const char*> DisplayNames;
     std::string ConnectingText;
     // Where a refusal leads back to.
     EMenuScreen JoinedFrom = EMenuScreen::FindMatch;

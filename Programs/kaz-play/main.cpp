@@ -1,6 +1,7 @@
 // kaz-play: the game a person plays, in a window. It parses arguments, then hands the chosen game to the
 // client. Bad arguments give one line on standard error and exit status 2.
 //
+//   kaz-play [--options-dir DIR] [--press LABEL]...   the main menu: the whole game
 //   kaz-play practice [--bots N] [--time MINUTES] [--frags K] [--seed S]
 //   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X]
 // and, for every game: --frames N --screenshot-every K --screenshots DIR --input FILE
@@ -8,6 +9,9 @@
 
 #include "Client/App/ClientApp.h"
 #include "Client/App/MatchSession.h"
+#include "Client/App/MenuSession.h"
+#include "Client/Menus/DisplayModes.h"
+#include "Client/Menus/GameManual.h"
 #include "Settings/SaveOptionsFile.h"
 
 #include <CLI/CLI.hpp>
@@ -61,6 +65,17 @@ int Play(FClientSession& Session, const FClientOptions& Options)
     return App.Run(Session, std::cout, std::cerr);
 }
 
+// Whether --width or --height was given, to the program or to its subcommand.
+bool SizeGiven(CLI::App& Program)
+{
+    size_t Count = Program.count("--width") + Program.count("--height");
+    for (const CLI::App* Command : Program.get_subcommands())
+    {
+        Count += Command->count("--width") + Command->count("--height");
+    }
+    return Count > 0;
+}
+
 FMatchSettings MatchSettingsOf(const FMatchChoice& Choice)
 {
     FMatchSettings Settings;
@@ -77,10 +92,14 @@ int main(int argc, char** argv)
     CLI::App Program("KAZ: a space-combat deathmatch in a window. Practise against bots, watch a bot match, "
                      "host or join a LAN match.",
                      "kaz-play");
-    Program.require_subcommand(1);
+    Program.require_subcommand(0, 1);
     FClientOptions Options;
-    // The options file's full-screen choice holds unless the command line asks for full screen.
-    Options.Window.bFullscreen = USaveOptionsFile::ReadOptionFile(true).m_fullscreen;
+    std::string OptionsDirectory;
+    Program.add_option("--options-dir", OptionsDirectory,
+                       "Folder of the options file (default: the working directory)");
+    std::vector<std::string> Presses;
+    Program.add_option("--press", Presses, "Press this menu button when it shows (repeat for a sequence)");
+    AddClientOptions(Program, Options);
     std::function<int()> Chosen;
 
     FMatchChoice Practice;
@@ -145,6 +164,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kaz-play: %s (see kaz-play --help)\n", Error.what());
         return BadArguments;
     }
+    // The options file's full-screen choice holds unless the command line asks for full screen.
+    USaveOptionsFile::SetFileDirectory(OptionsDirectory);
+    const StrucOptionsData Saved = USaveOptionsFile::ReadOptionFile(true);
+    Options.Window.bFullscreen = Options.Window.bFullscreen || Saved.m_fullscreen;
+    // The options' resolution (one of the display's modes) holds unless the command line gives a size.
+    const std::vector<FDisplayMode> Modes = ListDisplayModes();
+    if (Saved.m_FichierInit && Saved.m_Resolution >= 0 &&
+        Saved.m_Resolution < static_cast<int32>(Modes.size()) && !SizeGiven(Program))
+    {
+        Options.Window.Width = Modes[static_cast<size_t>(Saved.m_Resolution)].Width;
+        Options.Window.Height = Modes[static_cast<size_t>(Saved.m_Resolution)].Height;
+    }
     std::fflush(stdout);
-    return Chosen ? Chosen() : BadArguments;
+    if (!Chosen)
+    {
+        // A player's game: the debug lines wait for F1.
+        Options.bDebugLines = false;
+        FMenuSession Menus(OptionsDirectory, FGameManual::FindBesideProgram(), FMenuGames{});
+        for (const std::string& Label : Presses)
+        {
+            Menus.GetScreens().GetTestHook().Press(Label);
+        }
+        return Play(Menus, Options);
+    }
+    return Chosen();
 }

@@ -7,7 +7,7 @@
 //
 // Each case plays for a fixed time once every player has joined; the figures are counters.
 
-#include "Tests/Support/PrivateNetwork.h"
+#include "Support/PrivateNetwork.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 // (they never change once placed).
 
 #include "Net/InProcessNetwork.h"
+#include "Net/LifetimeProperty.h"
 #include "Net/NetDriver.h"
 #include "Net/RemoteCallLog.h"
 #include "Runtime/Runtime.h"

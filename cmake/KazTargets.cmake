@@ -1,22 +1,34 @@
-# kaz_library(NAME DIRS dir... INCLUDE dir... LINK target... [DEFINES definition...])
+# kaz_library(NAME DIRS dir... [EXPOSE dir...] LINK target... [DEFINES definition...])
 # A library made of every .cpp under the given folders. A layer whose folders hold no source yet becomes
 # an interface library, so the layers above link the same way whatever has been written so far.
+#
+# Includes name a folder and a header ("World/Actor.h"). Each library has an include root of its own in
+# the build tree that holds only its EXPOSE folders (links to the source folders, under their names), so
+# what links NAME sees NAME's folders and those of the libraries NAME links, and nothing above: an
+# include that points up finds no file and fails to build. No library puts a source folder that holds
+# other layers (the repository, Engine/, Source/KAZ/) on the include path.
+#
 # Classes register themselves (class lookup, asset paths) from static registrars, which a static archive
 # would drop when nothing names their object file. Libraries are therefore shared, or, with
 # KAZ_STATIC_LIBRARIES, static archives that every program takes whole: NAME is then an interface target
 # over the archive NAME_archive, so what links NAME links the same way in both builds. In one static
-# program, calls cross the layers directly and thread-local data needs no lookup.
+# program, calls cross the layers directly and thread-local data needs no lookup. Shared libraries are
+# linked with no symbol left undefined, so a call that points up fails to link as well.
 function(kaz_library NAME)
-    cmake_parse_arguments(ARG "" "" "DIRS;INCLUDE;LINK;DEFINES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXPOSE;LINK;DEFINES" ${ARGN})
     set(SOURCES "")
     foreach(DIR IN LISTS ARG_DIRS)
         file(GLOB_RECURSE FOUND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
         list(APPEND SOURCES ${FOUND})
     endforeach()
-    set(INCLUDES "")
-    foreach(DIR IN LISTS ARG_INCLUDE)
-        list(APPEND INCLUDES ${CMAKE_SOURCE_DIR}/${DIR})
+    set(ROOT ${CMAKE_BINARY_DIR}/include/${NAME})
+    file(REMOVE_RECURSE ${ROOT})
+    file(MAKE_DIRECTORY ${ROOT})
+    foreach(DIR IN LISTS ARG_EXPOSE)
+        get_filename_component(FOLDER ${DIR} NAME)
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${DIR} ${ROOT}/${FOLDER} SYMBOLIC)
     endforeach()
+    set(INCLUDES ${ROOT})
     if(SOURCES AND KAZ_STATIC_LIBRARIES)
         add_library(${NAME}_archive STATIC ${SOURCES})
         target_include_directories(${NAME}_archive PUBLIC ${INCLUDES})
@@ -26,6 +38,7 @@ function(kaz_library NAME)
         target_link_libraries(${NAME} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}_archive>")
     elseif(SOURCES)
         add_library(${NAME} SHARED ${SOURCES})
+        target_link_options(${NAME} PRIVATE LINKER:--no-undefined)
         target_include_directories(${NAME} PUBLIC ${INCLUDES})
         target_link_libraries(${NAME} PUBLIC ${ARG_LINK})
         target_compile_definitions(${NAME} PUBLIC ${ARG_DEFINES})

@@ -1,5 +1,6 @@
 #include "Content/Asteroids/Asteroid.h"
 
+#include "Net/LifetimeProperty.h"
 #include "World/SphereComponent.h"
 
 KAZ_IMPLEMENT_ABSTRACT_CLASS(AAsteroid)

@@ -5,7 +5,6 @@
 #include "Content/Collectibles/BP_OxygenTank.h"
 #include "Content/Collectibles/BP_PlasmaCanon.h"
 #include "Content/Collectibles/BP_TeslaCanon.h"
-#include "Content/Controllers/KAZ_Player_Controller.h"
 #include "Content/Ships/KAZ_Original_Controller.h"
 #include "Content/Weapons/WeaponStats.h"
 #include "GameModes/DefaultPlayerState.h"
@@ -82,10 +81,9 @@ void FBotPilot::SetState(EState NewState)
     State = NewState;
 }
 
-FShipControls FBotPilot::Think(AKAZ_Player_Controller& Controller, float DeltaSeconds)
+FShipControls FBotPilot::Think(const AKAZ_Original_Controller* Ship, const ADefaultPlayerState* Player,
+                               bool bShipDown, float DeltaSeconds)
 {
-    const AKAZ_Original_Controller* Ship = Controller.GetShip();
-    const ADefaultPlayerState* Player = Controller.GetDefaultPlayerState();
     if (!Ship || !Player)
     {
         SetState(EState::Waiting);
@@ -96,7 +94,7 @@ FShipControls FBotPilot::Think(AKAZ_Player_Controller& Controller, float DeltaSe
         SetState(EState::Parked);
         return FShipControls();
     }
-    if (Player->m_IsDead || Controller.IsShipDown())
+    if (Player->m_IsDead || bShipDown)
     {
         if (State != EState::Down)
         {

@@ -19,8 +19,8 @@
 
 class AActor;
 class ACollectible;
+class ADefaultPlayerState;
 class AKAZ_Original_Controller;
-class AKAZ_Player_Controller;
 class APawn;
 
 class FBotPilot
@@ -47,7 +47,10 @@ public:
 
     explicit FBotPilot(const FBotSettings& InSettings);
 
-    FShipControls Think(AKAZ_Player_Controller& Controller, float DeltaSeconds);
+    // This frame's controls for the player's ship; bShipDown while the player's machine has hidden the
+    // ship after a death and not yet shown it again.
+    FShipControls Think(const AKAZ_Original_Controller* Ship, const ADefaultPlayerState* Player,
+                        bool bShipDown, float DeltaSeconds);
 
     EState GetState() const { return State; }
     const FBotSettings& GetSettings() const { return Settings; }

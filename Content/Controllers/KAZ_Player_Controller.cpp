@@ -55,7 +55,7 @@ void AKAZ_Player_Controller::Tick(float DeltaSeconds)
     }
     if (m_Bot)
     {
-        SetControls(m_Bot->Think(*this, DeltaSeconds));
+        SetControls(m_Bot->Think(GetShip(), GetDefaultPlayerState(), IsShipDown(), DeltaSeconds));
     }
     AKAZ_Original_Controller* Ship = GetShip();
     if (!Ship)

@@ -7,6 +7,7 @@
 #include "Core/MathUtility.h"
 #include "Framework/GameState.h"
 #include "Framework/PlayerController.h"
+#include "Net/LifetimeProperty.h"
 #include "World/BoxComponent.h"
 #include "World/World.h"
 

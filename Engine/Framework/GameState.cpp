@@ -2,6 +2,7 @@
 
 #include "Core/MachineContext.h"
 #include "Framework/PlayerState.h"
+#include "Net/LifetimeProperty.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(AGameState)

@@ -2,6 +2,7 @@
 
 #include "Framework/Controller.h"
 #include "Framework/PlayerState.h"
+#include "Net/LifetimeProperty.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(APawn)

@@ -1,6 +1,7 @@
 #include "Framework/PlayerState.h"
 
 #include "Framework/GameState.h"
+#include "Net/LifetimeProperty.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(APlayerState)

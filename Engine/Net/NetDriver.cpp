@@ -154,6 +154,8 @@ void FNetDriver::SetWorld(UWorld* NewWorld)
     if (bServer)
     {
         SpawnHandler = NewWorld->AddOnActorSpawnedHandler([this](AActor& Actor) { OnActorSpawned(Actor); });
+        DormancyHandler =
+            NewWorld->AddOnActorDormancyFlushedHandler([this](AActor& Actor) { FlushActorDormancy(Actor); });
         for (const std::unique_ptr<AActor>& Actor : NewWorld->GetActorList())
         {
             OnActorSpawned(*Actor);
@@ -182,6 +184,7 @@ void FNetDriver::DetachWorld()
     {
         Old->RemoveActorHandler(SpawnHandler);
         Old->RemoveActorHandler(DestroyHandler);
+        Old->RemoveActorHandler(DormancyHandler);
         if (Old->GetNetDriver() == this)
         {
             Old->SetNetDriver(nullptr);
@@ -194,6 +197,7 @@ void FNetDriver::DetachWorld()
     World.Reset();
     SpawnHandler = 0;
     DestroyHandler = 0;
+    DormancyHandler = 0;
     Actors.clear();
     Awake.clear();
     WakeAfterPass.clear();

@@ -248,6 +248,7 @@ private:
     TWeakObjectPtr<UWorld> World;
     int32 SpawnHandler = 0;
     int32 DestroyHandler = 0;
+    int32 DormancyHandler = 0;
     // The world's number on the wire: grows with every world the server leaves, so that traffic of a
     // world left behind is recognised.
     uint16 Epoch = 0;

@@ -1,6 +1,5 @@
 #include "World/Actor.h"
 
-#include "Net/NetDriver.h"
 #include "World/SceneComponent.h"
 #include "World/World.h"
 
@@ -46,9 +45,9 @@ void AActor::SetNetDormancy(ENetDormancy NewDormancy)
 
 void AActor::FlushNetDormancy()
 {
-    if (FNetDriver* Driver = World ? World->GetNetDriver() : nullptr)
+    if (World)
     {
-        Driver->FlushActorDormancy(*this);
+        World->NotifyActorDormancyFlushed(*this);
     }
 }
 

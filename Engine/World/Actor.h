@@ -6,7 +6,6 @@
 // Every move here is a teleport: nothing sweeps, whatever the caller asks.
 
 #include "Core/Transform.h"
-#include "Net/LifetimeProperty.h"
 #include "Object/Object.h"
 #include "World/ActorComponent.h"
 #include "World/EngineTypes.h"
@@ -18,6 +17,8 @@
 
 class FTimerManager;
 class USceneComponent;
+// Declared by the network layer, which reads and writes the properties listed.
+struct FLifetimeProperty;
 
 class AActor : public UObject
 {

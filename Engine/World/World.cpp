@@ -1,7 +1,5 @@
 #include "World/World.h"
 
-#include "Framework/Controller.h"
-#include "Framework/Pawn.h"
 #include "World/PrimitiveComponent.h"
 
 #include <algorithm>
@@ -436,16 +434,6 @@ int32 UWorld::GetNumActors() const
     return static_cast<int32>(Actors.size() - DestroyedActors.size());
 }
 
-void UWorld::AddPawn(APawn* Pawn)
-{
-    Pawns.Add(TWeakObjectPtr<APawn>(Pawn));
-}
-
-void UWorld::AddController(AController* Controller)
-{
-    Controllers.Add(TWeakObjectPtr<AController>(Controller));
-}
-
 bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
                                          const FCollisionObjectQueryParams& ObjectQueryParams,
                                          const FCollisionQueryParams& Params) const
@@ -533,12 +521,24 @@ int32 UWorld::AddOnActorDestroyedHandler(FActorHandler Handler)
     return NextHandlerId++;
 }
 
+int32 UWorld::AddOnActorDormancyFlushedHandler(FActorHandler Handler)
+{
+    DormancyFlushedHandlers.Add({NextHandlerId, std::move(Handler)});
+    return NextHandlerId++;
+}
+
 void UWorld::RemoveActorHandler(int32 Handle)
 {
     const auto Matches = [Handle](const std::pair<int32, FActorHandler>& Entry)
     { return Entry.first == Handle; };
     std::erase_if(SpawnedHandlers, Matches);
     std::erase_if(DestroyedHandlers, Matches);
+    std::erase_if(DormancyFlushedHandlers, Matches);
+}
+
+void UWorld::NotifyActorDormancyFlushed(AActor& Actor)
+{
+    DispatchActorHandlers(DormancyFlushedHandlers, Actor);
 }
 
 void UWorld::DispatchActorHandlers(const TArray<std::pair<int32, FActorHandler>>& Handlers, AActor& Actor)

@@ -136,8 +136,9 @@ public:
     const TArray<TWeakObjectPtr<APawn>>& GetPawnList() const { return Pawns; }
     FConstControllerIterator GetControllerIterator() const { return FConstControllerIterator(Controllers); }
     const TArray<TWeakObjectPtr<AController>>& GetControllerList() const { return Controllers; }
-    void AddPawn(APawn* Pawn);
-    void AddController(AController* Controller);
+    // Taken as weak references, made by the caller, which knows the pawn and controller classes.
+    void AddPawn(TWeakObjectPtr<APawn> Pawn) { Pawns.Add(std::move(Pawn)); }
+    void AddController(TWeakObjectPtr<AController> Controller) { Controllers.Add(std::move(Controller)); }
 
     // Queries. Traces meet the query-enabled bodies of the object types, skipping ignored actors.
     bool LineTraceSingleByObjectType(
@@ -211,11 +212,14 @@ public:
     }
 
     // Notifications for the network layer: an actor has entered the world (before its begin-play), an
-    // actor is being destroyed (still readable). Handlers run in the order they were added.
+    // actor is being destroyed (still readable), an actor's dormancy was set or flushed. Handlers run in
+    // the order they were added.
     using FActorHandler = std::function<void(AActor&)>;
     int32 AddOnActorSpawnedHandler(FActorHandler Handler);
     int32 AddOnActorDestroyedHandler(FActorHandler Handler);
+    int32 AddOnActorDormancyFlushedHandler(FActorHandler Handler);
     void RemoveActorHandler(int32 Handle);
+    void NotifyActorDormancyFlushed(AActor& Actor);
 
 private:
     template <typename T> static T* CastSpawned(AActor* Actor);
@@ -263,6 +267,7 @@ private:
 
     TArray<std::pair<int32, FActorHandler>> SpawnedHandlers;
     TArray<std::pair<int32, FActorHandler>> DestroyedHandlers;
+    TArray<std::pair<int32, FActorHandler>> DormancyFlushedHandlers;
     int32 NextHandlerId = 1;
 };
 

@@ -3,6 +3,7 @@
 #include "Framework/GameplayStatics.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PlayerStart.h"
+#include "Net/LifetimeProperty.h"
 #include "Runtime/MapRegistry.h"
 #include "World/World.h"
 #include "WorldTestActors.h"

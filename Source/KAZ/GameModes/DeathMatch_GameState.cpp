@@ -3,6 +3,7 @@
 #include "Core/DebugMessage.h"
 #include "Framework/PlayerState.h"
 #include "GameModes/DeathMatch_PlayerController.h"
+#include "Net/LifetimeProperty.h"
 #include "Session_Finder/Session_Manager.h"
 #include "World/World.h"
 

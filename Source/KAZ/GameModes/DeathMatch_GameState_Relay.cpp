@@ -2,7 +2,7 @@
 
 #include "GameModes/DeathMatch_GameState.h"
 
-#include "Tools/PlayerModuleTools.h"
+#include "Combat/LaserAim.h"
 
 #include "Object/ClassFinder.h"
 #include "World/World.h"
@@ -119,7 +119,7 @@ void ADeathMatch_GameState::SpawnRelayedProjectile(UWorld& World, int32 Type, in
                                                    const FTransform& Transform)
 {
     // Each machine aims the shot in its own world.
-    const FTransform Muzzle = UPlayerModuleTools::GetLaserTransform(Offset, Transform, &World, OwnerId);
+    const FTransform Muzzle = FLaserAim::GetMuzzleTransform(Offset, Transform, &World, OwnerId);
     const FVector Location = Muzzle.GetLocation();
     const FRotator Rotation = Muzzle.Rotator();
     FActorSpawnParameters Parameters;

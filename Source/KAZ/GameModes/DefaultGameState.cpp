@@ -1,5 +1,7 @@
 #include "GameModes/DefaultGameState.h"
 
+#include "Net/LifetimeProperty.h"
+
 KAZ_IMPLEMENT_CLASS(ADefaultGameState)
 
 void ADefaultGameState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const

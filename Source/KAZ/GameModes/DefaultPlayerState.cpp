@@ -1,5 +1,7 @@
 #include "GameModes/DefaultPlayerState.h"
 
+#include "Net/LifetimeProperty.h"
+
 KAZ_IMPLEMENT_CLASS(ADefaultPlayerState)
 
 ADefaultPlayerState::ADefaultPlayerState()

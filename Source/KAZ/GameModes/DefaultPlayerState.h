@@ -9,7 +9,7 @@
 // last shooter with its weapon, which only the server's rules need.
 
 #include "Framework/PlayerState.h"
-#include "Tools/AABBData.h"
+#include "GameModes/AABBData.h"
 
 class ADefaultPlayerState : public APlayerState
 {

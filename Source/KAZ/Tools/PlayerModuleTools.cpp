@@ -1,6 +1,7 @@
 #include "Tools/PlayerModuleTools.h"
 
 #include "Combat/BaseProjectile.h"
+#include "Combat/LaserAim.h"
 #include "GameModes/DefaultPlayerState.h"
 #include "Settings/SaveOptionsFile.h"
 
@@ -261,18 +262,6 @@ private:
     FVector2D ScreenCentre;
     mutable std::optional<FCollisionQueryParams> LineOfSightParams;
 };
-
-// A hit the laser's aim ray looks through: the shooter's own ship, or a pawn nobody flies.
-bool IsSkippedAimHit(const FHitResult& Hit, int32 OwnerId)
-{
-    const APawn* Pawn = Cast<APawn>(Hit.GetActor());
-    if (!Pawn)
-    {
-        return false;
-    }
-    const APlayerState* State = Pawn->GetPlayerState();
-    return !State || State->PlayerId == OwnerId;
-}
 } // namespace
 
 FVector2D UPlayerModuleTools::FixProjectedPointWithScale(const FVector2D& _ProjectedPoint,
@@ -382,33 +371,7 @@ TArray<FVector> UPlayerModuleTools::GetMeshBoundingBox(const AABBData& _Bounds)
 FTransform UPlayerModuleTools::GetLaserTransform(float _Offset, const FTransform& _SpawnTransform,
                                                  UWorld* _ObjectWord, int32 _OwnerId)
 {
-    const FQuat Rotation = _SpawnTransform.GetRotation();
-    const FVector Origin = _SpawnTransform.GetLocation();
-    const FVector Muzzle = Origin + Rotation.GetRightVector() * _Offset;
-
-    const FVector AimStart = Origin + Rotation.GetUpVector() * LaserAimHeight;
-    FVector AimPoint = AimStart + Rotation.GetForwardVector() * LaserAimLength;
-
-    // Without a world there is nothing to meet: the shot aims at the end of the ray.
-    if (_ObjectWord)
-    {
-        TArray<FHitResult> Hits;
-        _ObjectWord->SweepMultiByObjectType(
-            Hits, AimStart, AimPoint, FQuat::Identity,
-            FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects), FCollisionShape());
-        for (const FHitResult& Hit : Hits)
-        {
-            if (!IsSkippedAimHit(Hit, _OwnerId))
-            {
-                AimPoint = Hit.Location;
-                break;
-            }
-        }
-    }
-
-    // A zero direction gives the zero rotation.
-    const FRotator Aim = (AimPoint - Muzzle).Rotation();
-    return FTransform(Aim.Quaternion(), Muzzle, FVector(1.f, 1.f, 1.f));
+    return FLaserAim::GetMuzzleTransform(_Offset, _SpawnTransform, _ObjectWord, _OwnerId);
 }
 
 bool UPlayerModuleTools::Generate_Impact_Projectile(ABaseProjectile* _Projectile)

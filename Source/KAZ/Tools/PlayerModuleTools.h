@@ -7,7 +7,8 @@
 // its mesh box touches the crosshair circle (radius 100 around the screen centre); within 40,000
 // units; nothing but pawns between the owner's ship and it (the line trace, run last).
 
-#include "Tools/AABBData.h"
+#include "Combat/LaserAim.h"
+#include "GameModes/AABBData.h"
 #include "Tools/PlayerInfoForHUD.h"
 #include "Tools/ProjectionData.h"
 
@@ -80,7 +81,7 @@ public:
 
     static constexpr float CrosshairRadius = 100.f;
     static constexpr float TargetingRangeSquared = 1600000000.f;
-    static constexpr float LaserAimHeight = 200.f;
-    static constexpr float LaserAimLength = 50000.f;
+    static constexpr float LaserAimHeight = FLaserAim::AimHeight;
+    static constexpr float LaserAimLength = FLaserAim::AimLength;
     static constexpr float ShieldRadiusSquared = 2500000000.f;
 };

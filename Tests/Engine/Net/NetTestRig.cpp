@@ -1,5 +1,6 @@
 #include "NetTestRig.h"
 
+#include "Net/LifetimeProperty.h"
 #include "World/SceneComponent.h"
 
 KAZ_IMPLEMENT_CLASS(ANetTestThing)

@@ -3,6 +3,7 @@
 // and datagrams no peer of ours sends.
 
 #include "Net/EnetEndpoint.h"
+#include "Net/LifetimeProperty.h"
 #include "Net/NetDriver.h"
 #include "Net/RemoteCallLog.h"
 #include "Runtime/Machine.h"

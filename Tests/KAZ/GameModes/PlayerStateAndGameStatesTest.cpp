@@ -3,6 +3,7 @@
 #include "GameModes/DeathMatch_GameState.h"
 #include "GameModes/DefaultGameState.h"
 #include "GameModes/DefaultPlayerState.h"
+#include "Net/LifetimeProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,9 @@
 # linked with no symbol left undefined, so a call that points up fails to link as well.
 function(kaz_library NAME)
     cmake_parse_arguments(ARG "" "" "DIRS;EXPOSE;LINK;DEFINES" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "kaz_library(${NAME}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
     set(SOURCES "")
     foreach(DIR IN LISTS ARG_DIRS)
         file(GLOB_RECURSE FOUND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)

@@ -5,8 +5,11 @@
 #include "Client/Menus/DisplayModes.h"
 #include "Settings/SaveOptionsFile.h"
 
+#include "Session_Finder/Session_Manager.h"
+
 #include "Core/ConsoleManager.h"
 #include "Core/Log.h"
+#include "Framework/GameMode.h"
 #include "Framework/GameState.h"
 #include "Runtime/Machine.h"
 
@@ -162,6 +165,7 @@ void FMenuSession::End()
     Sounds.Reset();
     Audio.StopEffects();
     bConnecting = false;
+    bHosting = false;
 }
 
 void FMenuSession::Perform(const FMenuActions& Asked)
@@ -182,8 +186,10 @@ void FMenuSession::Perform(const FMenuActions& Asked)
     }
     if (Asked.Host)
     {
-        Begin(Games.Host ? Games.Host(*Asked.Host, Asked.HostBots) : nullptr,
+        Begin(Games.Host ? Games.Host(*Asked.Host) : nullptr,
               "Opening the match \"" + Asked.Host->Name.ToUtf8() + "\"...");
+        bHosting = Game != nullptr;
+        AdvertisedPlayers = -1;
     }
     if (Asked.Join)
     {
@@ -213,6 +219,67 @@ void FMenuSession::ApplyOptionsToGame()
     }
 }
 
+bool FMenuSession::SetMenuLog(const std::string& Path)
+{
+    MenuLog.open(Path, std::ios::out | std::ios::trunc);
+    LoggedScreen = Menus.GetScreen();
+    MenuLog << MenuScreenName(LoggedScreen) << "\n";
+    return MenuLog.is_open();
+}
+
+void FMenuSession::WriteMenuLog()
+{
+    if (!MenuLog.is_open())
+    {
+        return;
+    }
+    if (Menus.GetScreen() != LoggedScreen)
+    {
+        MenuLog << MenuScreenName(LoggedScreen) << " -> " << MenuScreenName(Menus.GetScreen()) << "\n";
+        LoggedScreen = Menus.GetScreen();
+    }
+    const std::string Message = Menus.GetFlow().GetMessage().value_or("");
+    if (Message != LoggedMessage)
+    {
+        if (!Message.empty())
+        {
+            MenuLog << "message: " << Message << "\n";
+        }
+        LoggedMessage = Message;
+    }
+    std::string Rows;
+    if (Menus.GetScreen() == EMenuScreen::FindMatch)
+    {
+        for (const FServerRow& Row : Menus.GetBrowser().GetRows())
+        {
+            Rows += (Rows.empty() ? "" : ", ") + Row.ShownName + " " + Row.Address + " " + Row.Players;
+        }
+    }
+    if (Rows != LoggedRows)
+    {
+        MenuLog << "matches: " << Rows << "\n";
+        LoggedRows = Rows;
+    }
+    MenuLog.flush();
+}
+
+void FMenuSession::FollowHostedPlayers()
+{
+    const FMachine* Shown = bHosting ? GetShownMachine() : nullptr;
+    const UWorld* World = Shown ? Shown->GetWorld() : nullptr;
+    const AGameMode* GameMode = World ? World->GetAuthGameMode() : nullptr;
+    if (!GameMode)
+    {
+        return;
+    }
+    const int32 Players = GameMode->GetNumPlayers();
+    if (Players != AdvertisedPlayers)
+    {
+        AdvertisedPlayers = Players;
+        USession_Manager::Update_Advertiser(Players);
+    }
+}
+
 void FMenuSession::CopyGameReadouts()
 {
     FramesStepped = Game->FramesStepped;
@@ -229,6 +296,7 @@ bool FMenuSession::Advance(double WallSeconds, int32 LockstepFrames)
     const FMenuActions Asked = Pending;
     Pending = FMenuActions{};
     Perform(Asked);
+    WriteMenuLog();
     if (bQuit)
     {
         End();
@@ -250,6 +318,7 @@ bool FMenuSession::Advance(double WallSeconds, int32 LockstepFrames)
     Game->Now = Now;
     const bool bGoesOn = Game->Advance(WallSeconds, LockstepFrames);
     CopyGameReadouts();
+    FollowHostedPlayers();
     if (bConnecting && IsInMatch())
     {
         bConnecting = false;

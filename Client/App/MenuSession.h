@@ -12,6 +12,7 @@
 #include "Client/Menus/MenuScreens.h"
 #include "Game/Match/MatchSettings.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@
 struct FMenuGames
 {
     std::function<std::unique_ptr<FClientSession>(const FPracticeForm&)> Practice;
-    std::function<std::unique_ptr<FClientSession>(const FLanHostSettings&, int32 Bots)> Host;
+    std::function<std::unique_ptr<FClientSession>(const FLanHostSettings&)> Host;
     std::function<std::unique_ptr<FClientSession>(const FLanJoinSettings&)> Join;
 };
 
@@ -44,6 +45,9 @@ public:
     bool TakeControlsSettings(FControlsSettings& OutSettings) override;
 
     FMenuScreens& GetScreens() { return Menus; }
+    // Writes each change of screen, each dialog's text and each new order of the match list to Path, one
+    // line each, for scripted runs; false when the file cannot be opened.
+    bool SetMenuLog(const std::string& Path);
 
     // The practice match the menus start: the person and the form's bots, on this machine.
     static FMatchSettings MakePracticeSettings(const FPracticeForm& Form, uint32 Seed);
@@ -57,6 +61,9 @@ private:
     // The options the game's machine reads (its cache, its render scale) and the volumes.
     void ApplyOptionsToGame();
     void CopyGameReadouts();
+    void WriteMenuLog();
+    // A hosted match's beacon shows the players logged in now, after logouts as after logins.
+    void FollowHostedPlayers();
 
     std::string OptionsDirectory;
     FMenuScreens Menus;
@@ -74,4 +81,10 @@ private:
     StrucOptionsData ControlsFrom;
     bool bControlsSent = false;
     bool bDisplayModesRead = false;
+    bool bHosting = false;
+    int32 AdvertisedPlayers = -1;
+    std::ofstream MenuLog;
+    EMenuScreen LoggedScreen = EMenuScreen::MainMenu;
+    std::string LoggedMessage;
+    std::string LoggedRows;
 };

@@ -37,7 +37,6 @@ void FHostForm::Clamp()
     MaxPlayers = std::clamp(MaxPlayers, 2, static_cast<int32>(FLanHostSettings::MaxMaxPlayers));
     Minutes = std::clamp(Minutes, 1, MaxMinutes);
     KillLimit = std::clamp(KillLimit, 0, MaxKillLimit);
-    Bots = std::clamp(Bots, 0, MaxPlayers - 1);
     Port = std::clamp(Port, LowestPort, HighestPort);
     if (MatchName.size() > MaxMatchNameBytes)
     {

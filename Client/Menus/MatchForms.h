@@ -27,8 +27,6 @@ struct FHostForm
     int32 MaxPlayers = 8;
     int32 Minutes = 5;
     int32 KillLimit = 30;
-    // Bots that take the places no player has taken.
-    int32 Bots = 0;
     int32 Port = DefaultGamePort;
 
     static constexpr int32 MaxMatchNameBytes = 64;

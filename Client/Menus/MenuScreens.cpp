@@ -310,7 +310,6 @@ void FMenuScreens::DrawHost()
         SliderInt32("Most players", HostForm.MaxPlayers, 2, FLanHostSettings::MaxMaxPlayers);
         SliderInt32("Minutes", HostForm.Minutes, 1, 60);
         SliderInt32("Kill limit", HostForm.KillLimit, 0, 100);
-        SliderInt32("Bots to fill", HostForm.Bots, 0, HostForm.MaxPlayers - 1);
         int Port = HostForm.Port;
         ImGui::InputInt("Port", &Port, 1, 100);
         HostForm.Port = Port;
@@ -318,7 +317,6 @@ void FMenuScreens::DrawHost()
         if (Button("Host"))
         {
             Actions.Host = HostForm.MakeSettings(Options.GetCurrent());
-            Actions.HostBots = HostForm.Bots;
         }
         ImGui::SameLine();
         if (Button("Back"))

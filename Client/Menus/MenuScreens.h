@@ -27,8 +27,6 @@ struct FMenuActions
 {
     std::optional<FPracticeForm> Practice;
     std::optional<FLanHostSettings> Host;
-    // Bots that fill the hosted match's free places.
-    int32 HostBots = 0;
     std::optional<FLanJoinSettings> Join;
     bool bCancelConnecting = false;
     bool bLeaveMatch = false;

@@ -1,7 +1,7 @@
 // kaz-play: the game a person plays, in a window. It parses arguments, then hands the chosen game to the
 // client. Bad arguments give one line on standard error and exit status 2.
 //
-//   kaz-play [--options-dir DIR] [--press LABEL]...   the main menu: the whole game
+//   kaz-play [--options-dir DIR] [--press LABEL]... [--menu-log FILE] [--opener PROGRAM]   the menus
 //   kaz-play practice [--bots N] [--time MINUTES] [--frags K] [--seed S]
 //   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X]
 // and, for every game: --frames N --screenshot-every K --screenshots DIR --input FILE
@@ -12,6 +12,7 @@
 #include "Client/App/MenuSession.h"
 #include "Client/Menus/DisplayModes.h"
 #include "Client/Menus/GameManual.h"
+#include "Settings/Hyperlink.h"
 #include "Settings/SaveOptionsFile.h"
 
 #include <CLI/CLI.hpp>
@@ -97,6 +98,11 @@ int main(int argc, char** argv)
     std::string OptionsDirectory;
     Program.add_option("--options-dir", OptionsDirectory,
                        "Folder of the options file (default: the working directory)");
+    std::string MenuLog;
+    Program.add_option("--menu-log", MenuLog,
+                       "Write the menus' screens, dialogs and match list to this file");
+    std::string Opener;
+    Program.add_option("--opener", Opener, "The program that opens the manual (default: xdg-open)");
     std::vector<std::string> Presses;
     Program.add_option("--press", Presses, "Press this menu button when it shows (repeat for a sequence)");
     AddClientOptions(Program, Options);
@@ -181,7 +187,16 @@ int main(int argc, char** argv)
     {
         // A player's game: the debug lines wait for F1.
         Options.bDebugLines = false;
+        if (!Opener.empty())
+        {
+            UHyperlink::SetOpenerProgram(Opener);
+        }
         FMenuSession Menus(OptionsDirectory, FGameManual::FindBesideProgram(), FMenuGames{});
+        if (!MenuLog.empty() && !Menus.SetMenuLog(MenuLog))
+        {
+            std::fprintf(stderr, "kaz-play: cannot write %s\n", MenuLog.c_str());
+            return 1;
+        }
         for (const std::string& Label : Presses)
         {
             Menus.GetScreens().GetTestHook().Press(Label);

@@ -247,6 +247,17 @@ void FMenuSession::WriteMenuLog()
         }
         LoggedMessage = Message;
     }
+    const FServerBrowser& Browser = Menus.GetBrowser();
+    static const char* const ColumnNames[] = {"name", "address", "players"};
+    static const char* const OrderNames[] = {"unsorted", "ascending", "descending"};
+    const std::string Sort = std::string(ColumnNames[static_cast<int>(Browser.GetSortColumn())]) + " " +
+                             OrderNames[static_cast<int>(Browser.GetSortOrder())];
+    const bool bSortChanged = Sort != LoggedSort;
+    if (bSortChanged)
+    {
+        MenuLog << "sort: " << Sort << "\n";
+        LoggedSort = Sort;
+    }
     std::string Rows;
     if (Menus.GetScreen() == EMenuScreen::FindMatch)
     {
@@ -255,7 +266,7 @@ void FMenuSession::WriteMenuLog()
             Rows += (Rows.empty() ? "" : ", ") + Row.ShownName + " " + Row.Address + " " + Row.Players;
         }
     }
-    if (Rows != LoggedRows)
+    if (Rows != LoggedRows || (bSortChanged && !Rows.empty()))
     {
         MenuLog << "matches: " << Rows << "\n";
         LoggedRows = Rows;

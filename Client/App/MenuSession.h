@@ -87,4 +87,5 @@ private:
     EMenuScreen LoggedScreen = EMenuScreen::MainMenu;
     std::string LoggedMessage;
     std::string LoggedRows;
+    std::string LoggedSort = "name unsorted";
 };

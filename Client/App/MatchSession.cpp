@@ -14,7 +14,7 @@ constexpr int32 ShownDebugLines = 64;
 } // namespace
 
 FMatchSession::FMatchSession(const FMatchSettings& InSettings, double Speed, bool bInAutopilot)
-    : Settings(InSettings), Pacer(1.0 / 60.0, Speed), bAutopilot(bInAutopilot)
+    : Settings(InSettings), Pacer(InSettings.FrameSeconds, Speed), bAutopilot(bInAutopilot)
 {
     Runner = std::make_unique<FMatchRunner>(Settings);
     Runner->OnKill = [this](const FKillFeedEntry& Entry) { AddFeedLine(FormatKillFeedLine(Entry)); };

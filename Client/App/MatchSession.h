@@ -5,8 +5,8 @@
 // relayed ships, interpolation, the shared clock.
 
 #include "Client/App/ClientSession.h"
-#include "Client/App/FramePacer.h"
 #include "Game/Match/MatchRunner.h"
+#include "Runtime/FramePacer.h"
 
 #include <memory>
 

@@ -6,8 +6,6 @@
 #include "Object/ScriptEventLog.h"
 #include "World/World.h"
 
-#include <thread>
-
 namespace
 {
 const FName KillMessageEvent("EventKillMessage");
@@ -15,7 +13,8 @@ const FName KillMessageEvent("EventKillMessage");
 
 FLanMachine::FLanMachine(bool bInServer, uint32 Seed, int32 BotIndex)
     : bServer(bInServer),
-      Runtime(FRuntimeSettings{.Seed = Seed, .ClockMode = EClockMode::Wall, .StepSeconds = FrameSeconds})
+      Runtime(FRuntimeSettings{.Seed = Seed, .ClockMode = EClockMode::Wall, .StepSeconds = FrameSeconds}),
+      Pacer(FrameSeconds)
 {
     Machine = &Runtime.AddMachine(bServer ? "host" : "client", bServer ? NM_ListenServer : NM_Client);
     EnableBotPilot(Machine->GetContext(), BotIndex, Seed);
@@ -30,7 +29,6 @@ FLanMachine::FLanMachine(bool bInServer, uint32 Seed, int32 BotIndex)
         }
     };
     Recorder->Watch(*Machine, bServer);
-    NextFrame = std::chrono::steady_clock::now();
 }
 
 FLanMachine::~FLanMachine()
@@ -60,14 +58,7 @@ bool FLanMachine::OpenTrace(const std::string& Path, std::string& OutError)
 
 void FLanMachine::StepFrame()
 {
-    // Frames keep to the wall clock; one that comes late is not made up for by a burst.
-    const auto Now = std::chrono::steady_clock::now();
-    if (NextFrame > Now)
-    {
-        std::this_thread::sleep_until(NextFrame);
-    }
-    NextFrame = std::max(NextFrame, Now) + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(FrameSeconds));
+    Pacer.WaitForFrame();
     Runtime.StepFrame();
     if (Recorder)
     {
@@ -97,7 +88,7 @@ void FLanMachine::ReadClientKills()
         }
         const FScriptArgs& Args = Record.Args;
         OnKill(FKillFeedEntry{
-            Record.WorldTimeSeconds - MatchStartTime, Args.Get<int32>(FName("PlayerKillerId"), -1),
+            Record.WorldTimeSeconds - Counter.GetStartSeconds(), Args.Get<int32>(FName("PlayerKillerId"), -1),
             Args.Get<FString>(FName("PlayerKillerName")), Args.Get<int32>(FName("PlayerKilledId"), -1),
             Args.Get<FString>(FName("PlayerKilledName")), Args.Get<int32>(FName("WeaponType"), -1),
             Args.Get<bool>(FName("isSuicide"))});
@@ -110,17 +101,13 @@ void FLanMachine::ReadClientKills()
 void FLanMachine::OnMatchStateChanged(MatchState::Type State)
 {
     const UWorld* World = Machine->GetWorld();
-    if (State == MatchState::InProgress)
+    if (Counter.OnMatchState(State, World ? World->GetTimeSecondsPrecise() : 0.0) ==
+        FMatchCounter::EChange::Ended)
     {
-        MatchStartTime = World ? World->GetTimeSecondsPrecise() : 0.0;
-    }
-    else if (State == MatchState::WaitingPostMatch)
-    {
-        ++MatchesEnded;
         LastStanding = GetStanding();
         if (OnMatchEnded)
         {
-            OnMatchEnded(MatchesEnded, *LastStanding);
+            OnMatchEnded(Counter.GetMatchesEnded(), *LastStanding);
         }
     }
 }

@@ -1,17 +1,19 @@
 #pragma once
 // FLanMachine: the one machine of a `kaz host` or `kaz join` process: a runtime on the wall clock with
-// one machine ("host" or "client") and its game instance, stepped about 60 times a second. It watches
+// one machine ("host" or "client") and its game instance, stepped once a frame (FrameSeconds) by the
+// runtime's frame pacer. It watches
 // its machine as `kaz match` watches its own: the kill feed of this machine's player, each match's end
 // with the standing, and the JSON Lines trace when asked for.
 
 #include "Game/Match/KillFeed.h"
+#include "Game/Match/MatchCounter.h"
 #include "Game/Match/MatchRecorder.h"
 #include "Game/Match/MatchTraceWriter.h"
 #include "Game/Match/Scoreboard.h"
+#include "Runtime/FramePacer.h"
 #include "Runtime/GameInstance.h"
 #include "Runtime/Runtime.h"
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -33,7 +35,7 @@ public:
 
     // Called with each death announced to this machine's player.
     std::function<void(const FKillFeedEntry&)> OnKill;
-    // Called when a match ends here (the match state becomes WaitingPostMatch), numbered from 1.
+    // Called when a match ends here (see FMatchCounter), numbered from 1.
     std::function<void(int32 Match, const FScoreboard&)> OnMatchEnded;
 
     // Writes the trace to Path; call before the game starts. False with the reason when it cannot.
@@ -56,7 +58,7 @@ public:
 
     // The standing as this machine's player states hold it.
     FScoreboard GetStanding() const;
-    int32 GetMatchesEnded() const { return MatchesEnded; }
+    int32 GetMatchesEnded() const { return Counter.GetMatchesEnded(); }
     std::optional<MatchState::Type> GetMatchState() const;
 
     // Ends the trace with its summary (the standing of the last match that ended, else the current one),
@@ -75,13 +77,12 @@ private:
     std::unique_ptr<FMatchTraceWriter> Writer;
     std::unique_ptr<FMatchRecorder> Recorder;
     bool bFinished = false;
-    int32 MatchesEnded = 0;
+    // This machine's matches, on its world's clock: the kill feed's times count from the start.
+    FMatchCounter Counter;
     // The standing when the last match ended: the trace's summary (the map reloaded after it holds
     // only the players who logged in again).
     std::optional<FScoreboard> LastStanding;
-    // This machine's world time when its current match started.
-    double MatchStartTime = 0.0;
     // Client: the kill messages are taken from the machine's event record, frame by frame.
     int64 KillsReadUpToFrame = -1;
-    std::chrono::steady_clock::time_point NextFrame;
+    FFramePacer Pacer;
 };

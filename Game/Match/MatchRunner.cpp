@@ -3,6 +3,7 @@
 #include "Content/Bots/BotSettings.h"
 #include "Core/DebugMessage.h"
 #include "Core/Log.h"
+#include "Game/Match/MatchCounter.h"
 #include "Game/Match/MatchRecorder.h"
 #include "Game/Match/MatchTraceWriter.h"
 #include "GameModes/DeathMatch_GameState.h"
@@ -65,7 +66,8 @@ public:
     explicit FImpl(FMatchRunner& InOwner)
         : Owner(InOwner), Settings(InOwner.Settings),
           Runtime(FRuntimeSettings{.Seed = Settings.Seed,
-                                   .ClockMode = Settings.bRealtime ? EClockMode::Wall : EClockMode::Virtual}),
+                                   .ClockMode = Settings.bRealtime ? EClockMode::Wall : EClockMode::Virtual,
+                                   .StepSeconds = Settings.FrameSeconds}),
           Network(Settings.Seed, ConditionsOf(Settings))
     {
     }
@@ -100,12 +102,10 @@ public:
 
     bool bStarted = false;
     bool bDone = false;
-    int32 MatchesStarted = 0;
-    int32 MatchesEnded = 0;
-    double MatchStartElapsed = 0.0;
+    // The host's matches, on the run's game clock.
+    FMatchCounter Counter;
     int32 KillsThisMatch = 0;
     int32 HostWorldsAtLastEnd = 0;
-    double LastEndElapsed = 0.0;
     bool bFollowing = false;
     double FollowStartElapsed = 0.0;
     TArray<FScoreboard> Scoreboards;
@@ -264,22 +264,18 @@ public:
 
     void OnHostMatchState(MatchState::Type State)
     {
-        if (State == MatchState::InProgress)
+        switch (Counter.OnMatchState(State, Runtime.GetElapsedSeconds()))
         {
-            ++MatchesStarted;
-            MatchStartElapsed = Runtime.GetElapsedSeconds();
+        case FMatchCounter::EChange::Started:
             KillsThisMatch = 0;
-            if (MatchesStarted == 1)
+            if (Counter.GetMatchesStarted() == 1)
             {
                 PlanLateJoins();
             }
-        }
-        else if (State == MatchState::WaitingPostMatch && MatchesEnded < MatchesStarted)
-        {
-            ++MatchesEnded;
+            break;
+        case FMatchCounter::EChange::Ended:
             LastEndEntries = Standing();
             Scoreboards.Add(FScoreboard(LastEndEntries));
-            LastEndElapsed = Runtime.GetElapsedSeconds();
             HostWorldsAtLastEnd = Recorder->GetWorldsSeen(*HostMachine);
             for (FSeat& Seat : Seats)
             {
@@ -287,8 +283,11 @@ public:
             }
             if (Owner.OnMatchEnded)
             {
-                Owner.OnMatchEnded(MatchesEnded, Scoreboards.Last());
+                Owner.OnMatchEnded(Counter.GetMatchesEnded(), Scoreboards.Last());
             }
+            break;
+        case FMatchCounter::EChange::None:
+            break;
         }
     }
 
@@ -308,7 +307,7 @@ public:
         }
     }
 
-    bool LastMatchEnded() const { return MatchesEnded >= Settings.Matches; }
+    bool LastMatchEnded() const { return Counter.GetMatchesEnded() >= Settings.Matches; }
 
     void JoinLatePlayers()
     {
@@ -317,7 +316,7 @@ public:
         {
             return;
         }
-        const double IntoMatch = Runtime.GetElapsedSeconds() - MatchStartElapsed;
+        const double IntoMatch = Runtime.GetElapsedSeconds() - Counter.GetStartSeconds();
         for (FSeat& Seat : Seats)
         {
             if (Seat.bLate && !Seat.Machine && IntoMatch >= Seat.JoinDelay)
@@ -357,8 +356,9 @@ public:
     bool Overran() const
     {
         const double Round = 60.0 * Settings.GameMinutes.value_or(5);
-        const double Limit = (Round + OverrunSeconds) * (MatchesEnded + 1) + FollowSeconds;
-        return Runtime.GetElapsedSeconds() - (MatchesEnded > 0 ? LastEndElapsed : 0.0) > Limit;
+        const double Limit = (Round + OverrunSeconds) * (Counter.GetMatchesEnded() + 1) + FollowSeconds;
+        // Counted from the last match's end (0 before any).
+        return Runtime.GetElapsedSeconds() - Counter.GetEndSeconds() > Limit;
     }
 
     bool StepFrame()
@@ -378,21 +378,22 @@ public:
     {
         FMatchProgress Progress;
         Progress.Matches = Settings.Matches;
+        const int32 Started = Counter.GetMatchesStarted();
+        const int32 Ended = Counter.GetMatchesEnded();
         Progress.Match =
-            std::clamp(std::max(MatchesStarted, MatchesEnded + (MatchesEnded < MatchesStarted ? 0 : 1)), 1,
-                       Settings.Matches);
+            std::clamp(std::max(Started, Ended + (Ended < Started ? 0 : 1)), 1, Settings.Matches);
         if (const ADeathMatch_GameState* GameState = HostGameState())
         {
             Progress.State = MatchState::GetName(GameState->GetMatchState());
             Progress.RemainingSeconds = GameState->RemainingTime;
             if (GameState->IsMatchInProgress())
             {
-                Progress.MatchSeconds = Runtime.GetElapsedSeconds() - MatchStartElapsed;
+                Progress.MatchSeconds = Runtime.GetElapsedSeconds() - Counter.GetStartSeconds();
             }
-            else if (GameState->HasMatchEnded() && MatchesEnded > 0)
+            else if (GameState->HasMatchEnded() && Counter.GetMatchesEnded() > 0)
             {
                 // The pause after a match shows the clock where the match stopped.
-                Progress.MatchSeconds = LastEndElapsed - MatchStartElapsed;
+                Progress.MatchSeconds = Counter.GetEndSeconds() - Counter.GetStartSeconds();
             }
         }
         Progress.Kills = KillsThisMatch;
@@ -405,7 +406,7 @@ public:
     {
         FMatchReport Report;
         Report.Scoreboards = Scoreboards;
-        Report.MatchesPlayed = MatchesEnded;
+        Report.MatchesPlayed = Counter.GetMatchesEnded();
         Report.bCompleted = bDone && LastMatchEnded();
         Report.Final = Report.bCompleted ? Scoreboards.Last() : FScoreboard(Standing());
         Report.Frames = Runtime.GetFrame();

@@ -41,6 +41,10 @@ std::string FMatchSettings::Check() const
     {
         return "loss must be 0 to 100 percent";
     }
+    if (!std::isfinite(FrameSeconds) || FrameSeconds < MinFrameSeconds || FrameSeconds > MaxFrameSeconds)
+    {
+        return "a frame must last 1 to 1000 ms";
+    }
     if (Matches < 1 || Matches > MaxMatches)
     {
         return "matches must be 1 to " + std::to_string(MaxMatches);

@@ -4,6 +4,7 @@
 // Check() says what is wrong with a set of settings before anything is built.
 
 #include "Core/String.h"
+#include "Runtime/RuntimeClock.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct FMatchSettings
     int32 Matches = 1;
     // The wall clock instead of the virtual clock.
     bool bRealtime = false;
+    // The length of a game frame: the virtual clock's step, and the pace of a real-time loop.
+    double FrameSeconds = FRuntimeClock::DefaultStepSeconds;
     // A person flies the first client's player (the second player) instead of a bot: its controls come
     // from outside the runner, through that player's controller, before each frame.
     bool bPersonFlies = false;
@@ -42,6 +45,8 @@ struct FMatchSettings
     static constexpr int32 MaxMinutes = 24 * 60;
     static constexpr int32 MaxMatches = 1000;
     static constexpr double MaxDelayMs = 10000.0;
+    static constexpr double MinFrameSeconds = 0.001;
+    static constexpr double MaxFrameSeconds = 1.0;
 
     // Empty when the settings can be played; otherwise what is wrong, in one line.
     std::string Check() const;

@@ -9,6 +9,7 @@
 #include "Stop_Request.h"
 
 #include "Game/Match/MatchRunner.h"
+#include "Runtime/FramePacer.h"
 
 #include <fmt/core.h>
 
@@ -17,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <thread>
 
 namespace
 {
@@ -71,14 +71,13 @@ int Run_Match(Match_Options& Options)
 
     using Clock = std::chrono::steady_clock;
     const auto Start = Clock::now();
-    auto Next_Frame = Start;
+    // The wall clock gives each frame its real duration; pacing only spares the CPU.
+    FFramePacer Pacer(Settings.FrameSeconds);
     while (!Stop_Requested() && Runner.StepFrame())
     {
         if (Settings.bRealtime)
         {
-            // The wall clock gives each frame its real duration; waiting only spares the CPU.
-            Next_Frame += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(Next_Frame);
+            Pacer.WaitForFrame();
         }
         Output.progress(Runner.GetProgress(), Clock::now() - Start);
     }

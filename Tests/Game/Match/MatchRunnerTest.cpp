@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -246,6 +247,12 @@ TEST(MatchRunner, RefusesSettingsItCannotPlay)
     FMatchSettings Bad = ShortMatch(1);
     Bad.Players = 0;
     EXPECT_FALSE(Play(Bad).Error.empty());
+    for (const double FrameSeconds : {0.0, 2.0, std::numeric_limits<double>::quiet_NaN()})
+    {
+        FMatchSettings BadFrame = ShortMatch(1);
+        BadFrame.FrameSeconds = FrameSeconds;
+        EXPECT_EQ(Play(BadFrame).Error, "a frame must last 1 to 1000 ms") << FrameSeconds;
+    }
     FMatchSettings Unknown = ShortMatch(1);
     Unknown.Map = "/Game/Maps/Nowhere";
     const FRun Run = Play(Unknown);

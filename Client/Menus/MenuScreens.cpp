@@ -247,7 +247,7 @@ void FMenuScreens::DrawMainMenu()
     if (BeginPanel("Main menu", 380.f, false))
     {
         const float Scale = ImGui::GetCurrentWindow()->FontWindowScale;
-        ImGui::SetWindowFontScale(Scale * 3.f);
+        ImGui::SetWindowFontScale(Scale * 2.f);
         const float TitleWidth = ImGui::CalcTextSize("KAZ").x;
         ImGui::SetCursorPosX((ImGui::GetWindowWidth() - TitleWidth) * 0.5f);
         Text("KAZ");

@@ -98,6 +98,7 @@ void FOptionsEditor::ClampToControls(StrucOptionsData& Options)
     Options.m_axeHorizontal = std::clamp(Options.m_axeHorizontal, MinSensitivity, MaxSensitivity);
     Options.m_TypeVaisseau = std::clamp(Options.m_TypeVaisseau, 0, ShipTypes - 1);
     Options.m_TypeVue = std::clamp(Options.m_TypeVue, 0, ViewTypes - 1);
+    Options.m_Pseudo = CutPlayerName(Options.m_Pseudo);
 }
 
 void FOptionsEditor::Load(const std::string& InDirectory)

@@ -103,6 +103,22 @@ TEST_F(OptionsEditorTest, AFileThatCannotBeUsedLeavesTheDefaultsAndIsReportedOnc
     }
 }
 
+TEST_F(OptionsEditorTest, AHugeNameAndValuesNoControlCanShowAreBroughtIntoRange)
+{
+    std::ofstream(OptionsFile()) << "900\n-4\n2\n1\n5\n3\n1\n0\n3\n0\n1\n40\n60\n"
+                                 << std::string(1 << 20, 'P') << "\n1\nArena\n1\n7";
+    FOptionsEditor Editor;
+    Editor.Load(Folder.GetPath());
+    EXPECT_EQ(Editor.TakeNotice(), std::nullopt);
+    const StrucOptionsData& Loaded = Editor.GetEdited();
+    EXPECT_EQ(Loaded.m_musicvolume, 100);
+    EXPECT_EQ(Loaded.m_soundvolume, 0);
+    EXPECT_EQ(Loaded.m_resolutionQuality, OptionRanges::MinResolutionQuality);
+    EXPECT_EQ(Loaded.m_Pseudo, FString(std::string(20, 'P')));
+    EXPECT_EQ(Loaded.m_NomPartie, FString("Arena"));
+    EXPECT_EQ(Loaded.m_TypeVue, 1);
+}
+
 TEST_F(OptionsEditorTest, AnOptionsFileThatCannotBeWrittenIsReported)
 {
     FOptionsEditor Editor;

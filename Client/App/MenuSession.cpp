@@ -3,6 +3,7 @@
 #include "Client/App/MatchSession.h"
 #include "Client/Input/ControlsMapping.h"
 #include "Client/Menus/DisplayModes.h"
+#include "Content/Controllers/KAZ_Player_Controller.h"
 #include "Settings/SaveOptionsFile.h"
 
 #include "Session_Finder/Session_Manager.h"
@@ -122,9 +123,10 @@ bool FMenuSession::IsInMatch() const
     {
         return false;
     }
-    if (Game->GetPerson())
+    if (const AKAZ_Player_Controller* Person = Game->GetPerson())
     {
-        return true;
+        // In the match once the person's ship is there: before, there is nothing to fly or to see.
+        return Person->GetPawn() != nullptr;
     }
     // A spectator has no ship of its own: the match's state having arrived is the sign.
     const FMachine* Shown = Game->GetShownMachine();

@@ -199,6 +199,10 @@ FMenuActions FMenuScreens::Draw(double NowSeconds)
     Now = NowSeconds;
     Actions = FMenuActions{};
     Hook.BeginFrame();
+    if (Flow.GetScreen() == EMenuScreen::InMatch && Hook.TakeClick(EscapeLabel))
+    {
+        Escape();
+    }
     if (Flow.GetMessage())
     {
         // A dialog stands alone: the screen behind it comes back once it is closed.

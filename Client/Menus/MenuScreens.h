@@ -72,6 +72,9 @@ public:
     const FServerBrowser& GetBrowser() const { return Browser; }
     const std::optional<FHelpOutcome>& GetHelpOutcome() const { return HelpOutcome; }
     FMenuTestHook& GetTestHook() { return Hook; }
+    // Pressed through the test hook, this label stands for the Esc key pressed in a match (it waits for
+    // one).
+    static constexpr const char* EscapeLabel = "<Esc>";
 
 private:
     void Enter(EMenuScreen Next);

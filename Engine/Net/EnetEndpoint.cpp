@@ -1,6 +1,7 @@
 #include "Net/EnetEndpoint.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,68 @@ constexpr enet_uint32 ClosedOnPurpose = 1;
 constexpr enet_uint32 TurnedAway = 2;
 // Events taken in one Poll at most, so that a flood cannot hold a frame; the rest wait for the next.
 constexpr int32 MaxEventsPerPoll = 10000;
+// Bounds of the wait before a reliable datagram is sent again, in milliseconds. ENet doubles the wait
+// after every loss without end: at 20 % loss a datagram lost five or six times in a row waits seconds,
+// and everything behind it on the ordered channel waits with it (the game freezes), until the peer gives
+// up on it. Capped, a lost datagram is tried again every few round trips.
+constexpr enet_uint32 MinRetransmitMilliseconds = 40;
+constexpr enet_uint32 MaxRetransmitMilliseconds = 400;
+
+// Loss on a LAN is not congestion: ENet's throttle would answer it by dropping unreliable datagrams at
+// the sender and by narrowing the window of reliable data in flight to one datagram, so that what the
+// game sends piles up faster than it leaves. The throttle stays fully open.
+void KeepThrottleOpen(ENetPeer* Peer)
+{
+    enet_peer_throttle_configure(Peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
+                                 0);
+}
+
+void CapRetransmitWaits(ENetList& Commands, enet_uint32 Cap)
+{
+    for (ENetListIterator It = enet_list_begin(&Commands); It != enet_list_end(&Commands);
+         It = enet_list_next(It))
+    {
+        auto* Command = reinterpret_cast<ENetOutgoingCommand*>(It);
+        if (Command->roundTripTimeout > Cap)
+        {
+            Command->roundTripTimeout = Cap;
+        }
+    }
+}
+
+// A peer's reliable datagrams in flight and waiting to be sent again get at most Cap before their next
+// try; the peer's next look at its timeouts comes no later than its oldest datagram's.
+void CapRetransmitWaits(ENetPeer* Peer)
+{
+    const enet_uint32 Base = Peer->roundTripTime + 4 * Peer->roundTripTimeVariance;
+    const enet_uint32 Cap =
+        std::clamp<enet_uint32>(2 * Base, MinRetransmitMilliseconds, MaxRetransmitMilliseconds);
+    CapRetransmitWaits(Peer->sentReliableCommands, Cap);
+    CapRetransmitWaits(Peer->outgoingCommands, Cap);
+    if (!enet_list_empty(&Peer->sentReliableCommands))
+    {
+        const auto* Oldest =
+            reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&Peer->sentReliableCommands));
+        const enet_uint32 Due = Oldest->sentTime + Oldest->roundTripTimeout;
+        if (ENET_TIME_LESS(Due, Peer->nextTimeout))
+        {
+            Peer->nextTimeout = Due;
+        }
+    }
+}
+
+void CapRetransmitWaits(ENetHost* Host)
+{
+    for (size_t Index = 0; Index < Host->peerCount; ++Index)
+    {
+        ENetPeer* Peer = &Host->peers[Index];
+        // Connecting peers too: the handshake is made of reliable datagrams like any other.
+        if (Peer->state != ENET_PEER_STATE_DISCONNECTED && Peer->state != ENET_PEER_STATE_ZOMBIE)
+        {
+            CapRetransmitWaits(Peer);
+        }
+    }
+}
 
 bool InitializeEnet(FString* OutError)
 {
@@ -213,6 +276,7 @@ bool FEnetEndpoint::Send(FConnectionId Connection, EMessageChannel Channel, std:
 void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
 {
     ENetEvent Event;
+    CapRetransmitWaits(Host);
     for (int32 Taken = 0; Taken < MaxEventsPerPoll && enet_host_service(Host, &Event, 0) > 0; ++Taken)
     {
         switch (Event.type)
@@ -229,6 +293,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
                 const FConnectionId Id = NextId++;
                 BindId(Event.peer, Id);
                 ApplyTimeout(Event.peer);
+                KeepThrottleOpen(Event.peer);
                 Peers[Id] = FPeer{Event.peer, true, {}, enet_time_get()};
                 Events.push_back({ETransportEventType::Connected,
                                   Id,
@@ -240,6 +305,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
             {
                 Found->second.bOpen = true;
                 Found->second.HeardMs = enet_time_get();
+                KeepThrottleOpen(Event.peer);
                 Events.push_back({ETransportEventType::Connected,
                                   Found->first,
                                   EMessageChannel::Reliable,
@@ -311,6 +377,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
 
 void FEnetEndpoint::Flush(double /*Now*/)
 {
+    CapRetransmitWaits(Host);
     enet_host_flush(Host);
 }
 

@@ -9,6 +9,11 @@
 // The endpoint watches the silence itself, so the drop comes when the timeout is over: ENet's own check
 // runs only when a resend is due, and its resends back off, which would let it come seconds later.
 // ENet keeps real time itself; Poll and Flush ignore the time they are given.
+//
+// Made for a LAN that loses datagrams: ENet's throttle is kept fully open (loss there is not congestion,
+// and a narrowed window let reliable data pile up without end), and a lost reliable datagram is sent
+// again after at most a few round trips instead of ENet's wait that doubles without bound, which held
+// up the ordered channel behind it for seconds and then dropped the peer.
 
 #include "Net/NetEndpoint.h"
 

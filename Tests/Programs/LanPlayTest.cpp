@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -316,4 +317,55 @@ TEST(LanPlay, JoinerLeavesCleanlyOnInterruptAndFindsNothingWhereNothingIsAnnounc
     EXPECT_EQ(Next.wait(20s), 0);
     Host.signal(SIGINT);
     EXPECT_EQ(Host.wait(20s), 0) << Host.errors();
+}
+
+namespace
+{
+// The scoreboard printed after the first match: the lines from "Match 1 over:" to the blank line after.
+std::string First_Scoreboard(const std::string& Output)
+{
+    const size_t Start = Output.find("Match 1 over:");
+    if (Start == std::string::npos)
+    {
+        return "";
+    }
+    const size_t End = Output.find("\n\n", Start);
+    return Output.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+}
+} // namespace
+
+// Sixteen machines and a bridge that drops a fifth of all frames in both directions: every guest joins,
+// plays the whole match and ends it with exactly the host's scoreboard.
+TEST(LanPlay, SixteenPlayersFinishAWholeMatchAtTwentyPercentLoss)
+{
+    constexpr int Guests = 15;
+    Lan::Network Net(Guests);
+    KAZ_REQUIRE_LAN(Net);
+    ASSERT_TRUE(Net.set_loss(20)) << "nftables (scripts/setup) could not drop frames on the bridge";
+
+    Lan::Machine_Process& Host =
+        Net.start("host", "host", {"host", "--no-advertise", "--max", "16", "--time", "1", "--matches", "1"});
+    ASSERT_TRUE(Host.wait_for_output("kaz: hosting", 20s)) << Host.errors();
+    std::vector<Lan::Machine_Process*> Players;
+    for (int Index = 1; Index <= Guests; ++Index)
+    {
+        const std::string Machine = "client" + std::to_string(Index);
+        Players.push_back(
+            &Net.start(Machine, Machine, {"join", Lan::Network::Host_Address, "--as", Machine}));
+    }
+    ASSERT_EQ(Host.wait(Whole_Match), 0) << Host.errors();
+
+    const std::string Board = First_Scoreboard(Host.output());
+    ASSERT_FALSE(Board.empty()) << Host.output();
+    int Finished = 0;
+    for (int Index = 0; Index < Guests; ++Index)
+    {
+        const std::string Name = "client" + std::to_string(Index + 1);
+        EXPECT_EQ(Players[static_cast<size_t>(Index)]->wait(30s), 0) << Name;
+        EXPECT_NE(Board.find(Name), std::string::npos) << Name << " is not on the host's scoreboard";
+        const std::string Seen = First_Scoreboard(Players[static_cast<size_t>(Index)]->output());
+        EXPECT_EQ(Seen, Board) << Name;
+        Finished += Seen == Board ? 1 : 0;
+    }
+    std::cout << Finished << " of " << Guests << " guests finished with the host's scoreboard\n";
 }

@@ -5,16 +5,12 @@
 
 #include "Core/Types.h"
 
-#include <source_location>
 #include <string>
 
 // Composes the text for an error code: "Error #<code> - <system text>\nFile \"<file>\" at line <line>".
 std::string Compose_Socket_Error(int Code, const char* File, uint32 Line);
 
-// Reports errno unless it only says that a non-blocking call would have had to wait.
-void Report_Socket_Error(const char* File, uint32 Line);
-
-inline void Report_Socket_Error(std::source_location Where = std::source_location::current())
-{
-    Report_Socket_Error(Where.file_name(), static_cast<uint32>(Where.line()));
-}
+// Reports errno unless it only says that a non-blocking call would have had to wait. The defaults name
+// the caller's place (the compiler's own builtins: every compiler the project builds with has them,
+// where not every standard library has std::source_location for every compiler).
+void Report_Socket_Error(const char* File = __builtin_FILE(), uint32 Line = __builtin_LINE());

@@ -42,8 +42,18 @@ bool FGameWindow::Open(const FWindowSettings& Settings, std::string& OutError)
     {
         Flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    const bool bMultisample = Settings.Samples > 1;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, bMultisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, bMultisample ? Settings.Samples : 0);
     Window = SDL_CreateWindow(Settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               Settings.Width, Settings.Height, Flags);
+    if (!Window && bMultisample)
+    {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        Window = SDL_CreateWindow(Settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  Settings.Width, Settings.Height, Flags);
+    }
     if (!Window)
     {
         OutError = std::string("cannot open a window: ") + SDL_GetError();

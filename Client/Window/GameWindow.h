@@ -16,6 +16,8 @@ struct FWindowSettings
     int32 Height = 720;
     bool bFullscreen = false;
     std::string Title = "KAZ";
+    // Multisampling: samples per pixel (0 or 1: none). A display that cannot give them opens without.
+    int32 Samples = 0;
 };
 
 class FGameWindow

@@ -4,14 +4,19 @@
 //   kaz-play [--options-dir DIR] [--press LABEL]... [--menu-log FILE] [--opener PROGRAM]   the menus
 //   kaz-play practice [--bots N] [--time MINUTES] [--frags K] [--seed S]
 //   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X]
+//   kaz-play host [--name NAME] [--as PLAYER] [--max N] [--time MINUTES] [--frags K] [--port P]
+//                 [--no-advertise]
+//   kaz-play join [ADDRESS] [--match NAME] [--as PLAYER] [--spectator] [--port P]
 // and, for every game: --frames N --screenshot-every K --screenshots DIR --input FILE
 // --steps-per-frame S --autopilot --width W --height H --fullscreen --figures
 
 #include "Client/App/ClientApp.h"
+#include "Client/App/LanSession.h"
 #include "Client/App/MatchSession.h"
 #include "Client/App/MenuSession.h"
 #include "Client/Menus/DisplayModes.h"
 #include "Client/Menus/GameManual.h"
+#include "Client/Menus/PlayerNameText.h"
 #include "Settings/Hyperlink.h"
 #include "Settings/SaveOptionsFile.h"
 
@@ -153,6 +158,80 @@ int main(int argc, char** argv)
                 std::printf("kaz-play: watching, seed %u\n", Settings.Seed);
                 FMatchSession Session(Settings, Watch.Speed, false);
                 return Play(Session, Options);
+            };
+        });
+
+    // The player's name: the options file's when it has one (read once the arguments are parsed).
+    const auto Pseudo = [] { return USaveOptionsFile::GetCachedOptions().m_Pseudo; };
+
+    FLanHostSettings HostSettings;
+    std::string HostName = "KAZ";
+    std::string HostPlayer;
+    bool bNoAdvertise = false;
+    bool bHostAutopilot = false;
+    CLI::App* HostCommand = Program.add_subcommand("host", "Host a LAN match and fly in it");
+    HostCommand->add_option("--name", HostName,
+                            "The match name announced on the local network (default KAZ)");
+    HostCommand->add_option("--as", HostPlayer, "Your player name");
+    HostCommand->add_option("--max", HostSettings.MaxPlayers, "Most players, yours included (default 16)")
+        ->check(CLI::Range(1, FLanHostSettings::MaxMaxPlayers));
+    HostCommand->add_option("--time", HostSettings.GameMinutes, "Match length in minutes")
+        ->check(CLI::Range(1, FLanHostSettings::MaxMinutes));
+    HostCommand->add_option("--frags", HostSettings.MaxFrags, "Kill limit (0: none)")
+        ->check(CLI::Range(0, 1000));
+    HostCommand->add_option("--port", HostSettings.Port, "UDP port players join on (default 7777)");
+    HostCommand->add_flag("--no-advertise", bNoAdvertise, "Announce nothing on the local network");
+    HostCommand->add_flag("--autopilot", bHostAutopilot, "A bot flies your ship");
+    AddClientOptions(*HostCommand, Options);
+    HostCommand->callback(
+        [&]
+        {
+            Chosen = [&]
+            {
+                HostSettings.Name = FString(HostName.c_str());
+                HostSettings.bAdvertise = !bNoAdvertise;
+                // A name travels inside the map URL, where "?" and "=" would start options of its own.
+                HostSettings.PlayerName = MakeJoinName(!HostPlayer.empty() ? FString(HostPlayer.c_str())
+                                                       : !Pseudo.IsEmpty() ? Pseudo
+                                                                           : HostSettings.PlayerName);
+                HostSettings.Seed = std::random_device()();
+                if (const std::string Problem = HostSettings.Check(); !Problem.empty())
+                {
+                    std::fprintf(stderr, "kaz-play: %s\n", Problem.c_str());
+                    return BadArguments;
+                }
+                FLanSession Session(HostSettings, bHostAutopilot);
+                return Play(Session, Options);
+            };
+        });
+
+    FLanJoinSettings JoinSettings;
+    std::string JoinAddress;
+    std::string JoinMatch;
+    std::string JoinPlayer;
+    bool bJoinAutopilot = false;
+    CLI::App* JoinCommand = Program.add_subcommand("join", "Join a LAN match and fly in it");
+    JoinCommand->add_option("address", JoinAddress,
+                            "The host's address (default: the match heard on the network)");
+    JoinCommand->add_option("--match", JoinMatch, "Without an address: the match of this name");
+    JoinCommand->add_option("--as", JoinPlayer, "Your player name");
+    JoinCommand->add_flag("--spectator", JoinSettings.bSpectator, "Watch the match as a spectator");
+    JoinCommand->add_option("--port", JoinSettings.Port, "The host's UDP port (default 7777)");
+    JoinCommand->add_flag("--autopilot", bJoinAutopilot, "A bot flies your ship");
+    AddClientOptions(*JoinCommand, Options);
+    JoinCommand->callback(
+        [&]
+        {
+            Chosen = [&]
+            {
+                JoinSettings.Address = FString(JoinAddress.c_str());
+                JoinSettings.MatchName = FString(JoinMatch.c_str());
+                JoinSettings.PlayerName =
+                    MakeJoinName(!JoinPlayer.empty() ? FString(JoinPlayer.c_str()) : Pseudo());
+                JoinSettings.Seed = std::random_device()();
+                FLanSession Session(JoinSettings, bJoinAutopilot);
+                const int Status = Play(Session, Options);
+                return Status != 0 ? Status : Session.GetExitStatus();
             };
         });
 

@@ -1,5 +1,6 @@
 #include "Client/App/ClientApp.h"
 
+#include "Client/App/HudLog.h"
 #include "Client/App/ScriptedInput.h"
 #include "Client/App/ViewDirector.h"
 #include "Client/Hud/HudLayout.h"
@@ -152,6 +153,12 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
         std::error_code Ignored;
         std::filesystem::create_directories(Options.ScreenshotDirectory, Ignored);
     }
+    FHudLog HudLog;
+    if (!Options.HudLog.empty() && !HudLog.Open(Options.HudLog))
+    {
+        Err << "kaz-play: cannot write " << Options.HudLog << "\n";
+        return 2;
+    }
     FGameWindow Window;
     if (!Window.Open(Options.Window, Error))
     {
@@ -300,6 +307,7 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
         const int32 Width = Window.GetWidth();
         const int32 Height = Window.GetHeight();
         Window.BeginFrame();
+        FHudFrame HudFrame;
         FMachine* Shown = Session.GetShownMachine();
         if (Shown && Shown->GetWorld())
         {
@@ -323,7 +331,7 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
             Hud.Local = Person;
             Hud.Camera = &Camera;
             Hud.bScoreboardHeld = Input.IsHeld(EGameKey::Scoreboard);
-            FHudFrame HudFrame = HudLayout::Build(Hud);
+            HudFrame = HudLayout::Build(Hud);
             HudFrame.FollowedName = Director.GetFollowedName();
             Painter.Paint(HudFrame, Session.Feed, Session.Now,
                           bDebugLines ? ShownDebugLines(*Shown) : std::vector<FShownDebugLine>(),
@@ -359,6 +367,10 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
             if (!Window.ReadPixels().WritePng(Path))
             {
                 Err << "kaz-play: cannot write " << Path << "\n";
+            }
+            if (HudLog.IsOpen())
+            {
+                HudLog.Write(Frame + 1, Name, HudFrame);
             }
         }
         Window.Present();

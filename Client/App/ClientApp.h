@@ -21,6 +21,8 @@ struct FClientOptions
     // Every K drawn frames a screenshot "frame-NNNNNN.png" goes to ScreenshotDirectory.
     int64 ScreenshotEvery = 0;
     std::string ScreenshotDirectory;
+    // Beside each screenshot, a JSON line of what the HUD showed, in this file.
+    std::string HudLog;
     // Keys and mouse from this file instead of the person.
     std::string InputScript;
     // Game frames per drawn frame instead of the wall clock's pace (0).

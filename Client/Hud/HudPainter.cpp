@@ -50,7 +50,8 @@ void PaintScoreboard(ImDrawList* List, const FHudFrame& Frame, float Width, floa
     const float RowHeight = 26.f;
     const float TableWidth = 560.f;
     const float TableHeight =
-        96.f + RowHeight * static_cast<float>(Rows.Num() + Frame.Scoreboard.GetSpectators().Num());
+        (Frame.bMatchOver ? 130.f : 96.f) +
+        RowHeight * static_cast<float>(Rows.Num() + Frame.Scoreboard.GetSpectators().Num());
     const ImVec2 Min(Width * 0.5f - TableWidth * 0.5f, std::max(40.f, Height * 0.5f - TableHeight * 0.5f));
     const ImVec2 Max(Min.x + TableWidth, Min.y + TableHeight);
     List->AddRectFilled(Min, Max, IM_COL32(8, 12, 24, 215), 8.f);
@@ -92,7 +93,7 @@ void PaintScoreboard(ImDrawList* List, const FHudFrame& Frame, float Width, floa
     if (Frame.bMatchOver)
     {
         std::snprintf(Text, sizeof(Text), "Next map in %d", Frame.NextMapSeconds);
-        Centred(List, 20.f, Width * 0.5f, Y + 8.f, IM_COL32(255, 220, 120, 255), Text);
+        Centred(List, 20.f, Width * 0.5f, Y + 6.f, IM_COL32(255, 220, 120, 255), Text);
     }
 }
 } // namespace

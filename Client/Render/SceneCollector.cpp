@@ -222,9 +222,8 @@ void FSceneCollector::TrackShots(const UWorld& World, double Now, FSceneItems& I
     {
         const float Age = static_cast<float>((Now - Spark.Start) / SparkSeconds);
         FColor4 Color = ShotColor(Spark.WeaponType);
-        Color.A = 0.8f * (1.f - Age);
-        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 120.f + 380.f * Age),
-                  Color);
+        Color.A = 0.55f * (1.f - Age);
+        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 50.f + 170.f * Age), Color);
     }
 }
 

@@ -54,6 +54,8 @@ void AddClientOptions(CLI::App& Command, FClientOptions& Options)
         ->check(CLI::NonNegativeNumber);
     Command.add_option("--screenshots", Options.ScreenshotDirectory, "Folder for the screenshots")
         ->default_val("screenshots");
+    Command.add_option("--hud-log", Options.HudLog,
+                       "Beside each screenshot, a JSON line of what the HUD showed");
     Command.add_option("--input", Options.InputScript, "Keys and mouse from this file instead of the person");
     Command
         .add_option("--steps-per-frame", Options.StepsPerFrame,
@@ -191,9 +193,9 @@ int main(int argc, char** argv)
                 HostSettings.Name = FString(HostName.c_str());
                 HostSettings.bAdvertise = !bNoAdvertise;
                 // A name travels inside the map URL, where "?" and "=" would start options of its own.
-                HostSettings.PlayerName = MakeJoinName(!HostPlayer.empty() ? FString(HostPlayer.c_str())
-                                                       : !Pseudo.IsEmpty() ? Pseudo
-                                                                           : HostSettings.PlayerName);
+                HostSettings.PlayerName = MakeJoinName(!HostPlayer.empty()   ? FString(HostPlayer.c_str())
+                                                       : !Pseudo().IsEmpty() ? Pseudo()
+                                                                             : HostSettings.PlayerName);
                 HostSettings.Seed = std::random_device()();
                 if (const std::string Problem = HostSettings.Check(); !Problem.empty())
                 {

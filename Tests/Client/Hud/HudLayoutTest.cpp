@@ -1,0 +1,180 @@
+#include "Client/Hud/HudLayout.h"
+
+#include "Client/Render/ViewCamera.h"
+#include "Content/Controllers/KAZ_Player_Controller.h"
+#include "Game/Match/MatchRunner.h"
+#include "GameModes/DeathMatch_GameState.h"
+#include "GameModes/DefaultPlayerState.h"
+
+#include "Framework/MachineViewport.h"
+#include "Runtime/Machine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+// A practice match of three players, stepped until the person's ship flies in the running match. The
+// HUD is decided on the person's client machine, whose window is 1600 x 900.
+class HudLayoutTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FMatchSettings Settings;
+        Settings.Players = 3;
+        Settings.Seed = 11;
+        Settings.bPersonFlies = true;
+        Runner = std::make_unique<FMatchRunner>(Settings);
+        std::string Error;
+        ASSERT_TRUE(Runner->Start(Error)) << Error;
+        Machine = Runner->GetPersonMachine();
+        ASSERT_NE(Machine, nullptr);
+        {
+            FMachineScope Scope(Machine->GetContext());
+            FMachineViewport::Get() = {1600, 900};
+        }
+        for (int32 Frame = 0; Frame < 60 * 120 && !Flying(); ++Frame)
+        {
+            Runner->StepFrame();
+        }
+        ASSERT_TRUE(Flying());
+    }
+
+    AKAZ_Player_Controller* Person() const
+    {
+        UWorld* World = Machine->GetWorld();
+        return World ? World->GetFirstLocalPlayerController<AKAZ_Player_Controller>() : nullptr;
+    }
+
+    bool Flying() const
+    {
+        const AKAZ_Player_Controller* Controller = Person();
+        const UWorld* World = Machine->GetWorld();
+        const auto* GameState = World ? World->GetGameState<ADeathMatch_GameState>() : nullptr;
+        return Controller && Controller->GetShip() && GameState && GameState->IsMatchInProgress();
+    }
+
+    // The HUD after Change has been made to the person's player state, with the person (or nobody,
+    // watching) as the local player.
+    FHudFrame Decide(const std::function<void(ADefaultPlayerState&)>& Change, bool bWatching = false,
+                     bool bScoreboardHeld = false)
+    {
+        FMachineScope Scope(Machine->GetContext());
+        AKAZ_Player_Controller* Controller = Person();
+        Change(*Controller->GetDefaultPlayerState());
+        const FViewCamera Camera(Controller->GetScreenProjection());
+        FHudInputs Inputs;
+        Inputs.World = Machine->GetWorld();
+        Inputs.Local = bWatching ? nullptr : Controller;
+        Inputs.Camera = &Camera;
+        Inputs.bScoreboardHeld = bScoreboardHeld;
+        return HudLayout::Build(Inputs);
+    }
+
+    std::unique_ptr<FMatchRunner> Runner;
+    FMachine* Machine = nullptr;
+};
+
+TEST_F(HudLayoutTest, FlyingShowsTheCrosshairAtTheWindowsCentreAndTheReadouts)
+{
+    const FHudFrame Frame = Decide([](ADefaultPlayerState& Player) { Player.m_Oxygen = 20.f; });
+    EXPECT_TRUE(Frame.bFlying);
+    EXPECT_FLOAT_EQ(Frame.ScreenCentre.X, 800.f);
+    EXPECT_FLOAT_EQ(Frame.ScreenCentre.Y, 450.f);
+    EXPECT_FLOAT_EQ(Frame.CrosshairRadius, 100.f);
+    EXPECT_EQ(Frame.WeaponName, "laser");
+    EXPECT_NEAR(Frame.Oxygen, 0.2f, 1e-5f);
+    EXPECT_TRUE(Frame.bOxygenLow);
+    EXPECT_FALSE(Frame.bOutOfBounds);
+    EXPECT_FALSE(Frame.bDead);
+    EXPECT_FALSE(Frame.bScoreboard);
+    EXPECT_EQ(Frame.ClockLabel, "");
+    EXPECT_EQ(Frame.Clock.size(), 5u);
+}
+
+TEST_F(HudLayoutTest, WhatEachStateOfThePlayerShows)
+{
+    struct FCase
+    {
+        const char* Name;
+        std::function<void(ADefaultPlayerState&)> Change;
+        bool bFlying;
+        bool bOutOfBounds;
+        int32 OutOfBoundsSeconds;
+        bool bDead;
+        int32 RespawnSeconds;
+        bool bSpectating;
+    };
+    const FCase Cases[] = {
+        {"OxygenAtAQuarterIsNotLow", [](ADefaultPlayerState& P) { P.m_Oxygen = 25.f; }, true, false, 5, false,
+         0, false},
+        {"OutOfBounds",
+         [](ADefaultPlayerState& P)
+         {
+             P.m_IsOutOfBound = true;
+             P.m_TimeOnOutOfBound = 1.5f;
+         },
+         true, true, 4, false, 0, false},
+        {"Dead",
+         [](ADefaultPlayerState& P)
+         {
+             P.m_IsOutOfBound = true;
+             P.m_IsDead = true;
+             P.m_TimerRespawn = 2.2f;
+         },
+         false, false, 0, true, 3, false},
+        {"Spectating", [](ADefaultPlayerState& P) { P.m_IsSpectate = true; }, false, false, 0, false, 0,
+         true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const FHudFrame Frame = Decide(
+            [&](ADefaultPlayerState& Player)
+            {
+                Player.m_IsOutOfBound = false;
+                Player.m_TimeOnOutOfBound = 0.f;
+                Player.m_IsDead = false;
+                Player.m_IsSpectate = false;
+                Case.Change(Player);
+            });
+        EXPECT_EQ(Frame.bFlying, Case.bFlying);
+        EXPECT_EQ(Frame.bOutOfBounds, Case.bOutOfBounds);
+        if (Case.bOutOfBounds)
+        {
+            EXPECT_EQ(Frame.OutOfBoundsSeconds, Case.OutOfBoundsSeconds);
+        }
+        EXPECT_EQ(Frame.bDead, Case.bDead);
+        EXPECT_EQ(Frame.RespawnSeconds, Case.RespawnSeconds);
+        EXPECT_EQ(Frame.bSpectating, Case.bSpectating);
+        EXPECT_EQ(Frame.bOxygenLow, false);
+    }
+}
+
+TEST_F(HudLayoutTest, TheScoreboardWhileHeldListsEveryPlayer)
+{
+    const FHudFrame Frame = Decide([](ADefaultPlayerState&) {}, false, true);
+    EXPECT_TRUE(Frame.bScoreboard);
+    EXPECT_FALSE(Frame.bMatchOver);
+    ASSERT_EQ(Frame.Scoreboard.GetRows().Num(), 3);
+    EXPECT_TRUE(Frame.bFlying);
+}
+
+TEST_F(HudLayoutTest, WatchingShowsNoFlightOnlyTheMatch)
+{
+    const FHudFrame Frame = Decide([](ADefaultPlayerState&) {}, true);
+    EXPECT_FALSE(Frame.bFlying);
+    EXPECT_TRUE(Frame.Boxes.empty());
+    EXPECT_FALSE(Frame.Clock.empty());
+}
+
+TEST(HudClock, FormatsWholeSecondsNeverBelowZero)
+{
+    EXPECT_EQ(HudLayout::FormatClock(0), "00:00");
+    EXPECT_EQ(HudLayout::FormatClock(299), "04:59");
+    EXPECT_EQ(HudLayout::FormatClock(6000), "100:00");
+    EXPECT_EQ(HudLayout::FormatClock(-3), "00:00");
+}
+} // namespace

@@ -211,9 +211,11 @@ void FHudPainter::Paint(const FHudFrame& Frame, const std::deque<FFeedLine>& Fee
         PaintScoreboard(List, Frame, Width, Height);
     }
 
-    // Debug lines, top left, the newest on top, as the engine shows them.
+    // Debug lines, top left, the newest on top, as the engine shows them; the newest few only, so that a
+    // burst of them never hides the game.
     float Y = 50.f;
-    for (auto Line = DebugLines.rbegin(); Line != DebugLines.rend() && Y < Height * 0.6f; ++Line)
+    int32 Shown = 0;
+    for (auto Line = DebugLines.rbegin(); Line != DebugLines.rend() && Shown < MaxDebugLines; ++Line, ++Shown)
     {
         Outlined(List, Font, 15.f, ImVec2(12.f, Y), DebugColor(Line->Color), Line->Text.c_str());
         Y += 17.f;

@@ -29,6 +29,7 @@ class FHudPainter
 public:
     static constexpr int32 FeedLines = 5;
     static constexpr double FeedSeconds = 10.0;
+    static constexpr int32 MaxDebugLines = 10;
 
     // Call between the window's BeginFrame and EndFrame.
     void Paint(const FHudFrame& Frame, const std::deque<FFeedLine>& Feed, double Now,

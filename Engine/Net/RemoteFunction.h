@@ -15,7 +15,7 @@
 //   KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(AShip, RPC_NotifyMovement, Server, Unreliable,
 //                                       "position", "rotation", "time")
 //
-// Calling RPC_NotifyMovement(...) issues the call through the one dispatch point (RemoteCallDispatch.h),
+// Calling RPC_NotifyMovement(...) issues the call through the one dispatch point (DispatchRemoteCall below),
 // which runs the _Implementation here, sends it, or both, by kind:
 //   Server     on the server it runs at once (after its validation step); on a client it is sent to the
 //              server, and only for an actor this client owns; the server runs it only when the sending

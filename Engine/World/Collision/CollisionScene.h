@@ -1,8 +1,12 @@
 #pragma once
-// FCollisionScene: the bodies of one world and the queries the game makes on them, on a Bullet collision
-// world (no dynamics: bodies move only when told to). Bullet's broadphase finds the bodies near a query;
-// shape overlaps and overlap pairs are Bullet's contact tests; a trace meets each body it finds at the
-// point computed exactly for its sphere, box or capsule.
+// FCollisionScene: the bodies of one world and the queries the game makes on them (no dynamics: bodies
+// move only when told to). Every body is kept in one of two bounds trees that the queries walk: bodies
+// that moved lately in a dynamic tree whose leaves reach ahead of their motion, bodies at rest in a
+// balanced tree of our own built over them at once (FStillBoundsTree). A trace meets each body the trees
+// find at the point computed exactly for its sphere, box or capsule (FRayShapeIntersection); the
+// overlap pass decides its pairs of boxes and spheres exactly (FShapePenetration). Bullet holds no body:
+// it lends its contact tests for shape overlap tests and for the pairs of other shapes, and its bounds
+// volumes and dynamic tree as plain containers.
 //
 // The scene knows nothing of actors: each body carries an opaque user pointer that hits and overlap
 // pairs hand back and that ignore lists match. Results never depend on pointer values or on hash order:

@@ -52,12 +52,17 @@ UObject* UClass::CreateInstance() const
 
 UObject* UClass::GetDefaultObject()
 {
-    if (!DefaultObject && Factory)
+    if (!Factory)
     {
-        DefaultObject.reset(Factory());
-        DefaultObject->MarkAsDefaultObject();
-        DefaultObject->SetFName(FName("Default__" + GetNameWithoutPrefix()));
+        return nullptr;
     }
+    std::call_once(DefaultObjectOnce,
+                   [this]
+                   {
+                       DefaultObject.reset(Factory());
+                       DefaultObject->MarkAsDefaultObject();
+                       DefaultObject->SetFName(FName("Default__" + GetNameWithoutPrefix()));
+                   });
     return DefaultObject.get();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class UObject;
 
@@ -60,6 +61,7 @@ public:
     UObject* CreateInstance() const;
 
     // The default object, built on first use by running the class's constructor; null when abstract.
+    // Machines stepped side by side may ask for it at once: it is built exactly once.
     UObject* GetDefaultObject();
     template <typename T> T* GetDefaultObject();
 
@@ -87,6 +89,7 @@ private:
     const UClass* Ancestors[MaxKeptAncestors] = {};
     FFactory Factory = nullptr;
     uint32 ClassFlags = CLASS_None;
+    std::once_flag DefaultObjectOnce;
     std::unique_ptr<UObject> DefaultObject;
     std::map<FName, FScriptEventHandler> ScriptEventHandlers;
 };

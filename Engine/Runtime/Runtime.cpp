@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 FRuntime::FRuntime(const FRuntimeSettings& InSettings)
-    : Settings(InSettings), Clock(InSettings.ClockMode, InSettings.StepSeconds)
+    : Settings(InSettings), Clock(InSettings.ClockMode, InSettings.StepSeconds), Workers(InSettings.Threads)
 {
     std::srand(Settings.Seed);
 }
@@ -51,10 +51,14 @@ void FRuntime::StepFrame()
 {
     const double DeltaSeconds = Clock.NextFrameSeconds();
     ++Frame;
-    for (size_t Index = 0; Index < Machines.size(); ++Index)
+    // Servers are first in the list, and step first, one after the other.
+    size_t FirstClient = 0;
+    for (; FirstClient < Machines.size() && Machines[FirstClient]->IsServer(); ++FirstClient)
     {
-        Machines[Index]->StepFrame(DeltaSeconds, Frame);
+        Machines[FirstClient]->StepFrame(DeltaSeconds, Frame);
     }
+    Workers.Run(Machines.size() - FirstClient, [this, FirstClient, DeltaSeconds](size_t Index)
+                { Machines[FirstClient + Index]->StepFrame(DeltaSeconds, Frame); });
 }
 
 void FRuntime::StepFrames(int32 Count)

@@ -57,6 +57,9 @@ struct FMatchRecorder::FWatched
     double MatchStartTime = 0.0;
     // The host's handler of spawns in its current world.
     int32 SpawnHandler = 0;
+    // Where this machine's lines go: the recorder's writer, or Held when lines are held per machine.
+    FMatchTraceWriter* Out = nullptr;
+    std::unique_ptr<FMatchTraceWriter> Held;
 };
 
 FMatchRecorder::FMatchRecorder(FMatchTraceWriter* InWriter) : Writer(InWriter) {}
@@ -105,6 +108,11 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
     FWatched& Watched = *Machines.back();
     Watched.Machine = &Machine;
     Watched.bHost = bHost;
+    if (Writer && bHoldLines)
+    {
+        Watched.Held = std::make_unique<FMatchTraceWriter>();
+    }
+    Watched.Out = Watched.Held ? Watched.Held.get() : Writer;
 
     FMachineScope Scope(Machine.GetContext());
     AGameState::SetMatchStateObserver([this, &Watched](AGameState&, MatchState::Type) { Look(Watched); });
@@ -117,11 +125,11 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
         [this, &Watched](const FScriptEventRecord& Record)
         {
             Look(Watched);
-            if (Writer)
+            if (Watched.Out)
             {
-                Writer->WriteCall("event", {Record.Machine, Record.Frame, Record.WorldTimeSeconds},
-                                  Record.ClassName, FindPlayerId(Record.Object.Get()), Record.Event,
-                                  Record.Args);
+                Watched.Out->WriteCall("event", {Record.Machine, Record.Frame, Record.WorldTimeSeconds},
+                                       Record.ClassName, FindPlayerId(Record.Object.Get()), Record.Event,
+                                       Record.Args);
             }
             if (Watched.bHost && Record.Event == KillMessageEvent && OnKill)
             {
@@ -147,20 +155,32 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
                 return;
             }
             Look(Watched);
-            Writer->WriteCall("rpc", {Record.Machine, Record.Frame, Record.WorldTimeSeconds},
-                              Record.ClassName, FindPlayerId(Record.Object.Get()), Record.Function,
-                              Record.Args);
+            Watched.Out->WriteCall("rpc", {Record.Machine, Record.Frame, Record.WorldTimeSeconds},
+                                   Record.ClassName, FindPlayerId(Record.Object.Get()), Record.Function,
+                                   Record.Args);
         });
     FDebugMessages::SetObserver(
         [this, &Watched](const FDebugLine& Line)
         {
             Look(Watched);
-            Writer->WriteDebug({Watched.Machine->GetName(), Line.Frame, Line.WorldTimeSeconds}, Line);
+            Watched.Out->WriteDebug({Watched.Machine->GetName(), Line.Frame, Line.WorldTimeSeconds}, Line);
         });
+}
+
+void FMatchRecorder::WriteHeldLines()
+{
+    for (const std::unique_ptr<FWatched>& Watched : Machines)
+    {
+        if (Watched->Held)
+        {
+            Writer->AppendHeld(*Watched->Held);
+        }
+    }
 }
 
 void FMatchRecorder::StopWatching()
 {
+    WriteHeldLines();
     for (const std::unique_ptr<FWatched>& Watched : Machines)
     {
         FMachineScope Scope(Watched->Machine->GetContext());
@@ -179,10 +199,13 @@ void FMatchRecorder::StopWatching()
 
 void FMatchRecorder::AfterFrame()
 {
+    // What the frame wrote comes before what the looks below write, as when machines write directly.
+    WriteHeldLines();
     for (const std::unique_ptr<FWatched>& Watched : Machines)
     {
         Look(*Watched);
     }
+    WriteHeldLines();
 }
 
 FTraceStamp FMatchRecorder::StampNow(const FWatched& Watched) const
@@ -219,9 +242,9 @@ void FMatchRecorder::Look(FWatched& Watched)
     {
         Watched.MatchStartTime = World->GetTimeSecondsPrecise();
     }
-    if (Writer)
+    if (Watched.Out)
     {
-        Writer->WriteMatchState(StampNow(Watched), MatchState::GetName(State));
+        Watched.Out->WriteMatchState(StampNow(Watched), MatchState::GetName(State));
     }
     if (OnMatchState)
     {
@@ -235,7 +258,7 @@ void FMatchRecorder::OnNewWorld(FWatched& Watched, UWorld& World)
     ++Watched.WorldsSeen;
     Watched.GameState.Reset();
     Watched.State.reset();
-    if (Watched.bHost && Writer)
+    if (Watched.bHost && Watched.Out)
     {
         Watched.SpawnHandler =
             World.AddOnActorSpawnedHandler([this, &Watched](AActor& Actor) { OnHostSpawn(Watched, Actor); });
@@ -257,8 +280,8 @@ void FMatchRecorder::OnHostSpawn(FWatched& Watched, AActor& Actor)
     {
         PlayerId = FindPlayerId(Pawn->GetOwner());
     }
-    Writer->WriteSpawn(StampNow(Watched), Pawn->GetClass()->GetName(), PlayerId,
-                       FindStartTag(*World, Pawn->GetActorLocation()));
+    Watched.Out->WriteSpawn(StampNow(Watched), Pawn->GetClass()->GetName(), PlayerId,
+                            FindStartTag(*World, Pawn->GetActorLocation()));
 }
 
 int32 FMatchRecorder::GetWorldsSeen(const FMachine& Machine) const

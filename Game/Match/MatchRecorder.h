@@ -7,10 +7,15 @@
 // A machine's match state is read from its game state: on the server as the game mode sets it, on a
 // client (whose copy changes by replication) before anything else is written for that machine and at
 // the end of every frame, so a change shows before the events it caused.
+//
+// Machines stepped side by side must not write into one stream: with HoldLinesPerMachine, each machine's
+// lines are held apart and written out, machine by machine in the order they were watched, by
+// WriteHeldLines (which AfterFrame and StopWatching also call). Stepped one after the other, machines
+// write in that same order, so the trace is the same either way.
 
+#include "Framework/MatchState.h"
 #include "Game/Match/KillFeed.h"
 #include "Game/Match/MatchTraceWriter.h"
-#include "Framework/MatchState.h"
 #include "Object/WeakObjectPtr.h"
 
 #include <functional>
@@ -37,6 +42,11 @@ public:
     std::function<void(const FKillFeedEntry&)> OnKill;
     // Called when a machine's match state changes (the first state a world shows counts as a change).
     std::function<void(FMachine& Machine, MatchState::Type State)> OnMatchState;
+
+    // Holds each machine's lines apart until WriteHeldLines; call before the first Watch.
+    void HoldLinesPerMachine() { bHoldLines = true; }
+    // Writes the lines held for every machine, in the order the machines were watched.
+    void WriteHeldLines();
 
     // Starts watching a machine; the host's pawns spawned are traced and its kill feed reported.
     void Watch(FMachine& Machine, bool bHost);
@@ -67,5 +77,6 @@ private:
     FWatched* Find(const FMachine& Machine) const;
 
     FMatchTraceWriter* Writer;
+    bool bHoldLines = false;
     std::vector<std::unique_ptr<FWatched>> Machines;
 };

@@ -67,7 +67,8 @@ public:
         : Owner(InOwner), Settings(InOwner.Settings),
           Runtime(FRuntimeSettings{.Seed = Settings.Seed,
                                    .ClockMode = Settings.bRealtime ? EClockMode::Wall : EClockMode::Virtual,
-                                   .StepSeconds = Settings.FrameSeconds}),
+                                   .StepSeconds = Settings.FrameSeconds,
+                                   .Threads = Settings.Threads}),
           Network(Settings.Seed, ConditionsOf(Settings))
     {
     }
@@ -130,6 +131,8 @@ public:
             Writer = std::make_unique<FMatchTraceWriter>(*TraceOut);
         }
         Recorder = std::make_unique<FMatchRecorder>(Writer.get());
+        // The clients may be stepped side by side: each writes its own lines, put out in machine order.
+        Recorder->HoldLinesPerMachine();
         Recorder->OnKill = [this](const FKillFeedEntry& Entry)
         {
             ++KillsThisMatch;
@@ -157,6 +160,7 @@ public:
             OutError = "the host cannot open " + Settings.Map.ToUtf8() + ": " + Error.ToUtf8();
             return false;
         }
+        Recorder->WriteHeldLines();
         for (FSeat& Seat : Seats)
         {
             if (!Seat.bLate)
@@ -233,6 +237,7 @@ public:
         Seat.Instance = std::make_unique<FGameInstance>(Runtime, *Seat.Machine);
         Seat.Instance->Join(Network.Connect(Name, "host"),
                             FMatchSettings::GetJoinOptions(Seat.Name, Seat.bSpectator));
+        Recorder->WriteHeldLines();
     }
 
     ADeathMatch_GameState* HostGameState() const

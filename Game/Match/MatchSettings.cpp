@@ -1,6 +1,8 @@
 #include "Game/Match/MatchSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -49,7 +51,18 @@ std::string FMatchSettings::Check() const
     {
         return "matches must be 1 to " + std::to_string(MaxMatches);
     }
+    if (Threads < 1 || Threads > MaxThreads)
+    {
+        return "threads must be 1 to " + std::to_string(MaxThreads);
+    }
     return {};
+}
+
+int32 FMatchSettings::DefaultThreads()
+{
+    // hardware_concurrency may not know (0).
+    const int32 Cores = static_cast<int32>(std::thread::hardware_concurrency());
+    return std::clamp(Cores, 1, 8);
 }
 
 FString FMatchSettings::GetHostUrl(const FString& HostPlayerName) const

@@ -39,6 +39,9 @@ struct FMatchSettings
     // A person flies the first client's player (the second player) instead of a bot: its controls come
     // from outside the runner, through that player's controller, before each frame.
     bool bPersonFlies = false;
+    // Threads that step the client machines of a frame (the host steps first, on the caller's thread).
+    // The match is the same whatever the count.
+    int32 Threads = DefaultThreads();
 
     static constexpr int32 MaxPlayers = 16;
     static constexpr int32 MaxSpectators = 8;
@@ -47,6 +50,10 @@ struct FMatchSettings
     static constexpr double MaxDelayMs = 10000.0;
     static constexpr double MinFrameSeconds = 0.001;
     static constexpr double MaxFrameSeconds = 1.0;
+    static constexpr int32 MaxThreads = 64;
+
+    // The machine's cores, at most 8.
+    static int32 DefaultThreads();
 
     // Empty when the settings can be played; otherwise what is wrong, in one line.
     std::string Check() const;

@@ -79,8 +79,38 @@ FJson FMatchTraceWriter::Begin(const char* Kind, const FTraceStamp& Stamp) const
 void FMatchTraceWriter::WriteLine(const FJson& Line)
 {
     // Text that is not valid UTF-8 is written with replacement characters rather than refused.
-    Out << Line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    const std::string Text = Line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (Out)
+    {
+        *Out << Text << '\n';
+    }
+    else
+    {
+        Held += Text;
+        Held += '\n';
+        ++HeldLines;
+    }
     ++LinesWritten;
+}
+
+void FMatchTraceWriter::AppendHeld(FMatchTraceWriter& From)
+{
+    if (From.HeldLines == 0)
+    {
+        return;
+    }
+    if (Out)
+    {
+        Out->write(From.Held.data(), static_cast<std::streamsize>(From.Held.size()));
+    }
+    else
+    {
+        Held += From.Held;
+        HeldLines += From.HeldLines;
+    }
+    LinesWritten += From.HeldLines;
+    From.Held.clear();
+    From.HeldLines = 0;
 }
 
 void FMatchTraceWriter::WriteCall(const char* Kind, const FTraceStamp& Stamp, const FString& ClassName,

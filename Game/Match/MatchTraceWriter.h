@@ -12,15 +12,19 @@
 //    "frames":F}
 // P is a player id or null. Arguments keep their declared names and order; vectors and rotators are
 // arrays of three numbers, object references their object's name (null when empty).
+//
+// A writer made without a stream holds its lines until another writer takes them (AppendHeld): machines
+// stepped side by side each write their own lines, which are then put out in a fixed machine order.
 
-#include "Game/Match/Scoreboard.h"
 #include "Core/DebugMessage.h"
+#include "Game/Match/Scoreboard.h"
 #include "Object/ScriptArgs.h"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 struct FTraceStamp
 {
@@ -32,7 +36,9 @@ struct FTraceStamp
 class FMatchTraceWriter
 {
 public:
-    explicit FMatchTraceWriter(std::ostream& InOut) : Out(InOut) {}
+    explicit FMatchTraceWriter(std::ostream& InOut) : Out(&InOut) {}
+    // Holds its lines for AppendHeld.
+    FMatchTraceWriter() = default;
 
     void WriteCall(const char* Kind, const FTraceStamp& Stamp, const FString& ClassName,
                    std::optional<int32> PlayerId, const FName& Name, const FScriptArgs& Args);
@@ -42,7 +48,16 @@ public:
                     const FString& StartTag);
     void WriteSummary(const TArray<FScoreboardEntry>& Players, int64 Frames);
 
-    void Flush() { Out.flush(); }
+    // Writes the lines that From holds, as if they had been written here, and empties From.
+    void AppendHeld(FMatchTraceWriter& From);
+
+    void Flush()
+    {
+        if (Out)
+        {
+            Out->flush();
+        }
+    }
     int64 GetLinesWritten() const { return LinesWritten; }
 
     static nlohmann::ordered_json ArgsToJson(const FScriptArgs& Args);
@@ -52,6 +67,9 @@ private:
     nlohmann::ordered_json Begin(const char* Kind, const FTraceStamp& Stamp) const;
     void WriteLine(const nlohmann::ordered_json& Line);
 
-    std::ostream& Out;
+    std::ostream* Out = nullptr;
+    // Without a stream: the lines written since they were last taken, and how many.
+    std::string Held;
+    int64 HeldLines = 0;
     int64 LinesWritten = 0;
 };

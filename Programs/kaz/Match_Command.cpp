@@ -119,6 +119,8 @@ void Add_Match_Command(CLI::App& Program, Command_Runner& Chosen)
     Command->add_option("--seed", Options->Seed, "Seed of the whole run (default: a new one, printed)");
     Command->add_option("--matches", Settings.Matches, "Matches in a row through the restarts")
         ->capture_default_str();
+    Command->add_option("--threads", Settings.Threads,
+                        "Threads stepping the client machines (default: the cores, at most 8)");
     Command->add_flag("--realtime", Settings.bRealtime, "Run on the wall clock instead of the virtual clock");
     Command->add_option("--trace", Options->Trace_Path, "Write the match trace (JSON Lines) to FILE")
         ->type_name("FILE");

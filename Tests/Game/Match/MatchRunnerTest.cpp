@@ -258,3 +258,27 @@ TEST(MatchRunner, RefusesSettingsItCannotPlay)
     const FRun Run = Play(Unknown);
     EXPECT_NE(Run.Error.find("/Game/Maps/Nowhere"), std::string::npos) << Run.Error;
 }
+
+TEST(MatchRunner, PlaysTheSameArenaMatchWhateverTheThreads)
+{
+    // The real arena: its generators, pods, projectiles and HUDs on every client, stepped side by side.
+    FMatchSettings Settings;
+    Settings.Seed = FMatchFixture::SeedFromEnvironment(3);
+    Settings.Players = 6;
+    Settings.Spectators = 1;
+    Settings.LatePlayers = 1;
+    Settings.GameMinutes = 1;
+    Settings.Threads = 1;
+    const FRun OneByOne = Play(Settings);
+    ASSERT_TRUE(OneByOne.Error.empty()) << OneByOne.Error;
+    ASSERT_TRUE(OneByOne.Report.bCompleted);
+    ASSERT_FALSE(OneByOne.Kills.IsEmpty());
+    for (const int32 Threads : {2, 4})
+    {
+        Settings.Threads = Threads;
+        const FRun SideBySide = Play(Settings);
+        EXPECT_TRUE(SideBySide.Trace == OneByOne.Trace) << Threads << " threads, seed " << Settings.Seed;
+        EXPECT_TRUE(SideBySide.Kills == OneByOne.Kills) << Threads << " threads";
+        EXPECT_EQ(SideBySide.Report.Final.ToText(), OneByOne.Report.Final.ToText()) << Threads << " threads";
+    }
+}

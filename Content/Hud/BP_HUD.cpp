@@ -1,5 +1,7 @@
 #include "Content/Hud/BP_HUD.h"
 
+#include "Content/Hud/HudLookers.h"
+
 #include "Tools/PlayerModuleTools.h"
 
 #include "Framework/Pawn.h"
@@ -17,7 +19,7 @@ void ABP_HUD::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     APlayerController* Controller = GetOwningPlayerController();
-    if (!Controller)
+    if (!Controller || !IsHudLookedAt())
     {
         m_AimedPlayers.Reset();
         return;

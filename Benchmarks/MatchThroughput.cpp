@@ -1,9 +1,12 @@
 // A whole bot match as `kaz match` plays it (the arena, every machine simulated in this process, the
 // virtual clock at 60 frames per second, the default latency, jitter and loss), from opening the map to
-// the reload after the match. Reports how many times faster than real time it ran on this one thread,
-// the process's peak memory, and the bytes each client received and sent per second of game time.
-//   Match/16/5   the reference: 16 players, a 5-minute match, no kill limit (a run takes minutes)
-//   Match/4/1    a quick look: 4 players, 1 minute
+// the reload after the match. Reports how many times faster than real time it ran, the process's peak
+// memory, and the bytes each client received and sent per second of game time. Arguments: players,
+// minutes, threads stepping the client machines (names: Match/players:P/minutes:M/threads:T).
+//   16/5/1   the reference on one thread: 16 players, a 5-minute match, no kill limit
+//   16/5/4   the same with the clients stepped on 4 threads
+//   N/5/1    2, 4 and 8 players, for how the cost grows with the players
+//   4/1/1    a quick look: 4 players, 1 minute
 
 #include "Game/Match/MatchRunner.h"
 #include "Runtime/ProcessMemory.h"
@@ -32,6 +35,7 @@ void BM_Match(benchmark::State& State)
     // No kill limit: the match lasts its whole round.
     Settings.MaxFrags = 0;
     Settings.Seed = 1;
+    Settings.Threads = static_cast<int32>(State.range(2));
     for (auto _ : State)
     {
         FMatchRunner Runner(Settings);
@@ -58,8 +62,13 @@ void BM_Match(benchmark::State& State)
 
 BENCHMARK(BM_Match)
     ->Name("Match")
-    ->Args({16, 5})
-    ->Args({4, 1})
+    ->ArgNames({"players", "minutes", "threads"})
+    ->Args({16, 5, 1})
+    ->Args({16, 5, 4})
+    ->Args({8, 5, 1})
+    ->Args({4, 5, 1})
+    ->Args({2, 5, 1})
+    ->Args({4, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -12,9 +12,9 @@ namespace
 struct FHudRun
 {
     FString Trace;
-    // Per machine (host first): frames whose list was built, and whether a list ever named a player.
+    // Per machine (host first): frames whose list was built, and frames whose list named a player.
     TArray<int32> FramesDrawn;
-    TArray<bool> AimedAtSomeone;
+    TArray<int32> FramesAimed;
 };
 
 FHudRun Play(uint32 Seed, bool bLookAtFirstClient)
@@ -25,7 +25,7 @@ FHudRun Play(uint32 Seed, bool bLookAtFirstClient)
     const TArray<FGameInstance*> Machines = Match.Machines();
     SetHudLookedAt(Machines[1]->GetMachine().GetContext(), bLookAtFirstClient);
     FHudRun Run;
-    Run.AimedAtSomeone.assign(static_cast<size_t>(Machines.Num()), false);
+    Run.FramesAimed.assign(static_cast<size_t>(Machines.Num()), 0);
     for (int32 Frame = 0; Frame < 60 * 40; ++Frame)
     {
         Match.Fixture.StepFrames(1);
@@ -35,7 +35,7 @@ FHudRun Play(uint32 Seed, bool bLookAtFirstClient)
             {
                 if (!Hud->GetAimedPlayers().IsEmpty())
                 {
-                    Run.AimedAtSomeone[static_cast<size_t>(Index)] = true;
+                    ++Run.FramesAimed[Index];
                 }
             }
         }
@@ -61,9 +61,9 @@ TEST(BP_HUD, BuildsThePlayerListOnlyWhereSomeoneLooksAndTheMatchStaysTheSame)
     const FHudRun Looked = Play(Seed, true);
     EXPECT_EQ(Looked.FramesDrawn[0], 0) << "host";
     EXPECT_GT(Looked.FramesDrawn[1], 0) << "client1, looked at";
-    EXPECT_TRUE(Looked.AimedAtSomeone[1]) << "client1's bot never had anyone under its crosshair";
+    EXPECT_GT(Looked.FramesAimed[1], 0) << "client1's bot never had anyone under its crosshair";
     EXPECT_EQ(Looked.FramesDrawn[2], 0) << "client2";
-    EXPECT_FALSE(Looked.AimedAtSomeone[2]);
+    EXPECT_EQ(Looked.FramesAimed[2], 0);
 
     const FHudRun Unlooked = Play(Seed, false);
     EXPECT_EQ(Unlooked.FramesDrawn, (TArray<int32>{0, 0, 0}));

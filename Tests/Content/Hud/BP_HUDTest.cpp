@@ -26,7 +26,7 @@ FHudRun Play(uint32 Seed, bool bLookAtFirstClient)
     SetHudLookedAt(Machines[1]->GetMachine().GetContext(), bLookAtFirstClient);
     FHudRun Run;
     Run.FramesAimed.assign(static_cast<size_t>(Machines.Num()), 0);
-    for (int32 Frame = 0; Frame < 60 * 40; ++Frame)
+    for (int32 Frame = 0; Frame < 60 * 90; ++Frame)
     {
         Match.Fixture.StepFrames(1);
         for (int32 Index = 0; Index < Machines.Num(); ++Index)

@@ -214,6 +214,14 @@ public:
     {
         return std::system((Script().string() + " loss " + Id + " " + std::to_string(Percent)).c_str()) == 0;
     }
+    // Delays every machine's link by Milliseconds, give or take Jitter, each way (two machines are twice
+    // that apart). Once per LAN.
+    bool set_delay(int Milliseconds, int Jitter) const
+    {
+        return std::system((Script().string() + " delay " + Id + " " + std::to_string(Milliseconds) + " " +
+                            std::to_string(Jitter))
+                               .c_str()) == 0;
+    }
 
 private:
     std::string Id;

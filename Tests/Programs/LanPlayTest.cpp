@@ -334,13 +334,15 @@ std::string First_Scoreboard(const std::string& Output)
 }
 } // namespace
 
-// Sixteen machines and a bridge that drops a fifth of all frames in both directions: every guest joins,
-// plays the whole match and ends it with exactly the host's scoreboard.
-TEST(LanPlay, SixteenPlayersFinishAWholeMatchAtTwentyPercentLoss)
+// Sixteen machines 60 to 100 ms apart, and a bridge that drops a fifth of all frames in both directions:
+// every guest joins, plays the whole match and ends it with exactly the host's scoreboard.
+TEST(LanPlay, SixteenPlayersFinishAWholeMatchAtTwentyPercentLossAndEightyMillisecondsApart)
 {
     constexpr int Guests = 15;
     Lan::Network Net(Guests);
     KAZ_REQUIRE_LAN(Net);
+    ASSERT_TRUE(Net.set_delay(40, 10))
+        << "vde_switch and wirefilter (scripts/setup) could not delay the links";
     ASSERT_TRUE(Net.set_loss(20)) << "nftables (scripts/setup) could not drop frames on the bridge";
 
     Lan::Machine_Process& Host =

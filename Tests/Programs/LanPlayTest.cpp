@@ -363,7 +363,15 @@ TEST(LanPlay, SixteenPlayersFinishAWholeMatchAtTwentyPercentLossAndEightyMillise
     for (int Index = 0; Index < Guests; ++Index)
     {
         const std::string Name = "client" + std::to_string(Index + 1);
-        EXPECT_EQ(Players[static_cast<size_t>(Index)]->wait(30s), 0) << Name;
+        // The host's goodbye may be lost on such a network: then the guest learns of its leaving by the
+        // timeout (exit status 1) instead of being told (0). Either way the game ends with the same words.
+        const std::optional<int> Status = Players[static_cast<size_t>(Index)]->wait(30s);
+        EXPECT_TRUE(Status == 0 || Status == 1) << Name;
+        EXPECT_NE(
+            (Players[static_cast<size_t>(Index)]->output() + Players[static_cast<size_t>(Index)]->errors())
+                .find("Host has left the game."),
+            std::string::npos)
+            << Name;
         EXPECT_NE(Board.find(Name), std::string::npos) << Name << " is not on the host's scoreboard";
         const std::string Seen = First_Scoreboard(Players[static_cast<size_t>(Index)]->output());
         EXPECT_EQ(Seen, Board) << Name;

@@ -22,6 +22,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
                        "Write the menus' screens, dialogs and match list to this file");
     std::string Opener;
     Program.add_option("--opener", Opener, "The program that opens the manual (default: xdg-open)");
+    bool bMenuAutopilot = false;
+    Program.add_flag("--autopilot", bMenuAutopilot, "A bot flies your ship in the games the menus start");
     std::vector<std::string> Presses;
     Program.add_option("--press", Presses, "Press this menu button when it shows (repeat for a sequence)");
     AddClientOptions(Program, Options);
@@ -255,6 +258,8 @@ int main(int argc, char** argv)
     USaveOptionsFile::SetFileDirectory(OptionsDirectory);
     const StrucOptionsData Saved = USaveOptionsFile::ReadOptionFile(true);
     Options.Window.bFullscreen = Options.Window.bFullscreen || Saved.m_fullscreen;
+    // The options' anti-aliasing: off, 2, 4 or 8 samples per pixel.
+    Options.Window.Samples = Saved.m_FichierInit ? (1 << std::clamp(Saved.m_antiAliasing, 0, 3)) : 0;
     // The options' resolution (one of the display's modes) holds unless the command line gives a size.
     const std::vector<FDisplayMode> Modes = ListDisplayModes();
     if (Saved.m_FichierInit && Saved.m_Resolution >= 0 &&
@@ -272,7 +277,25 @@ int main(int argc, char** argv)
         {
             UHyperlink::SetOpenerProgram(Opener);
         }
-        FMenuSession Menus(OptionsDirectory, FGameManual::FindBesideProgram(), FMenuGames{});
+        FMenuGames Games;
+        Games.Practice = [&](const FPracticeForm& Form) -> std::unique_ptr<FClientSession>
+        {
+            return std::make_unique<FMatchSession>(
+                FMenuSession::MakePracticeSettings(Form, std::random_device()()), 1.0, bMenuAutopilot);
+        };
+        Games.Host = [&](const FLanHostSettings& Settings) -> std::unique_ptr<FClientSession>
+        {
+            FLanHostSettings Seeded = Settings;
+            Seeded.Seed = std::random_device()();
+            return std::make_unique<FLanSession>(Seeded, bMenuAutopilot);
+        };
+        Games.Join = [&](const FLanJoinSettings& Settings) -> std::unique_ptr<FClientSession>
+        {
+            FLanJoinSettings Seeded = Settings;
+            Seeded.Seed = std::random_device()();
+            return std::make_unique<FLanSession>(Seeded, bMenuAutopilot);
+        };
+        FMenuSession Menus(OptionsDirectory, FGameManual::FindBesideProgram(), std::move(Games));
         if (!MenuLog.empty() && !Menus.SetMenuLog(MenuLog))
         {
             std::fprintf(stderr, "kaz-play: cannot write %s\n", MenuLog.c_str());

@@ -10,6 +10,7 @@
 #include "Content/Controllers/KAZ_Player_Controller.h"
 #include "Settings/SaveOptionsFile.h"
 
+#include "Framework/MachineCamera.h"
 #include "Framework/MachineViewport.h"
 #include "Framework/Pawn.h"
 #include "Runtime/Machine.h"
@@ -26,6 +27,11 @@
 namespace
 {
 using FClock = std::chrono::steady_clock;
+
+// The options' view type that flies the ship seen from behind, and where that camera sits.
+constexpr int32 ThirdPersonView = 1;
+constexpr float ThirdPersonBehind = 2400.f;
+constexpr float ThirdPersonAbove = 600.f;
 
 double SecondsBetween(FClock::time_point A, FClock::time_point B)
 {
@@ -313,14 +319,19 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
         {
             FMachineScope Scope(Shown->GetContext());
             Person = Session.GetPerson();
+            const bool bBehind =
+                Options.bThirdPerson || USaveOptionsFile::GetCachedOptions().m_TypeVue == ThirdPersonView;
             if (Person)
             {
                 FMachineViewport::Get() = {Width, Height};
+                FMachineCamera::Get() =
+                    bBehind ? FMachineCamera{ThirdPersonBehind, ThirdPersonAbove} : FMachineCamera();
             }
             const UWorld& World = *Shown->GetWorld();
             const FViewCamera Camera(Director.Choose(World, Person, Width, Height));
             const APawn* OwnShip = Person ? Person->GetPawn() : nullptr;
-            Collector.Collect(World, OwnShip,
+            // From the cockpit the ship itself is not drawn: the camera sits inside it.
+            Collector.Collect(World, bBehind ? nullptr : OwnShip,
                               OwnShip ? OwnShip->GetActorLocation() : Camera.GetProjection().ViewLocation,
                               Session.Now, Items);
             Renderer.Draw(Camera, Items, Width, Height);

@@ -27,6 +27,8 @@ struct FClientOptions
     std::string InputScript;
     // Game frames per drawn frame instead of the wall clock's pace (0).
     int32 StepsPerFrame = 0;
+    // The ship seen from behind whatever the options' view type says.
+    bool bThirdPerson = false;
     // The debug lines shown from the start (F1 toggles them).
     bool bDebugLines = true;
     // Print the drawing and stepping times at the end.

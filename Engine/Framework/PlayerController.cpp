@@ -3,6 +3,7 @@
 #include "Core/ConsoleManager.h"
 #include "Core/MathUtility.h"
 #include "Framework/HUD.h"
+#include "Framework/MachineCamera.h"
 #include "Framework/MachineViewport.h"
 #include "Framework/Pawn.h"
 #include "Framework/Player.h"
@@ -128,10 +129,18 @@ void APlayerController::GetPlayerViewPointQuat(FVector& OutLocation, FQuat& OutR
     const AActor* Viewer = GetPawn();
     if (!Viewer)
     {
-        Viewer = this;
+        OutLocation = GetActorLocation();
+        OutRotation = GetActorQuat();
+        return;
     }
     OutLocation = Viewer->GetActorLocation();
     OutRotation = Viewer->GetActorQuat();
+    const FMachineCamera& Camera = FMachineCamera::Get();
+    if (Camera.Behind != 0.f || Camera.Above != 0.f)
+    {
+        OutLocation = OutLocation - OutRotation.GetForwardVector() * Camera.Behind +
+                      OutRotation.GetUpVector() * Camera.Above;
+    }
 }
 
 void APlayerController::GetViewportSize(int32& SizeX, int32& SizeY) const

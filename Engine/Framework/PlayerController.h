@@ -4,8 +4,9 @@
 // player Login gave it: the host's own (local) or a connection's.
 //
 // Its camera is its pawn's place: the view point is the pawn's location and rotation (its own without
-// a pawn), with a horizontal field of view of 90 degrees on the machine's viewport (FMachineViewport:
-// 1280 x 720 pixels on a machine without a window, the window's size on the one a window shows).
+// a pawn), set back behind the pawn where the machine's camera says so (FMachineCamera), with a
+// horizontal field of view of 90 degrees on the machine's viewport (FMachineViewport: 1280 x 720
+// pixels on a machine without a window, the window's size on the one a window shows).
 
 #include "Core/Vector2D.h"
 #include "Framework/Controller.h"

@@ -65,6 +65,8 @@ void AddClientOptions(CLI::App& Command, FClientOptions& Options)
     Command.add_option("--width", Options.Window.Width, "Window width")->check(CLI::Range(320, 7680));
     Command.add_option("--height", Options.Window.Height, "Window height")->check(CLI::Range(200, 4320));
     Command.add_flag("--fullscreen", Options.Window.bFullscreen, "Full screen (F11 toggles)");
+    Command.add_flag("--third-person", Options.bThirdPerson,
+                     "Fly seen from behind the ship (the options' view)");
     Command.add_flag("--figures", Options.bFigures, "Print the drawing and stepping times at the end");
 }
 

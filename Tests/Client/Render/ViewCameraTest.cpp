@@ -2,6 +2,7 @@
 
 #include "Support/WorldTestActors.h"
 
+#include "Framework/MachineCamera.h"
 #include "Framework/MachineViewport.h"
 #include "Framework/PlayerController.h"
 
@@ -67,6 +68,28 @@ TEST_P(ViewCameraTest, DrawsWhereTheControllerProjects)
         EXPECT_GT(Clip[2] / Clip[3], -1.f);
         EXPECT_LT(Clip[2] / Clip[3], 1.f);
     }
+}
+
+// Seen from behind, the camera sits back and up from the ship, and the ship shows below the crosshair.
+TEST_F(ViewCameraTest, FromBehindTheShipIsAheadOfTheCameraAndBelowTheCentre)
+{
+    FMachineCamera::Get() = {2400.f, 600.f};
+    Pawn->SetActorRotation(FRotator(0.f, 90.f, 0.f));
+    FVector Location;
+    FRotator Rotation;
+    Controller->GetPlayerViewPoint(Location, Rotation);
+    FMachineCamera::Get() = FMachineCamera();
+    EXPECT_NEAR(Location.X, -3000.f, 0.1f);
+    EXPECT_NEAR(Location.Y, 12000.f - 2400.f, 0.1f);
+    EXPECT_NEAR(Location.Z, 450.f + 600.f, 0.1f);
+    FMachineCamera::Get() = {2400.f, 600.f};
+    const FViewCamera Camera(Controller->GetScreenProjection());
+    float X = 0.f;
+    float Y = 0.f;
+    ASSERT_TRUE(Camera.ToPixel(Pawn->GetActorLocation(), X, Y));
+    FMachineCamera::Get() = FMachineCamera();
+    EXPECT_NEAR(X, 640.f, 0.05f);
+    EXPECT_GT(Y, 360.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 #include "Framework/MachineViewport.h"
 #include "Framework/Pawn.h"
 #include "Runtime/Machine.h"
+#include "Runtime/RuntimeClock.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -280,14 +281,19 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
 
         // The person's controls; none while paused (the match goes on).
         AKAZ_Player_Controller* Person = Session.GetPerson();
-        FShipControls ShipControls = Controls.Map(Input, FrameSeconds);
+        // A lockstep run (scripted or recorded) turns and throttles by the game time its frame steps, so
+        // the same script flies the same way however fast the window draws.
+        const double ControlSeconds = Options.StepsPerFrame > 0
+                                          ? Options.StepsPerFrame * FRuntimeClock::DefaultStepSeconds
+                                          : FrameSeconds;
+        FShipControls ShipControls = Controls.Map(Input, ControlSeconds);
         if (bPaused)
         {
             ShipControls = FShipControls();
             ShipControls.Throttle = Controls.GetThrottle();
         }
         Session.SetControls(ShipControls);
-        Director.HandleInput(Input, FrameSeconds, Person == nullptr);
+        Director.HandleInput(Input, ControlSeconds, Person == nullptr);
 
         const FClock::time_point StepBegin = FClock::now();
         const int64 FramesBefore = Session.FramesStepped;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -391,6 +392,14 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
             }
         }
         Window.Present();
+        if (Options.StepsPerFrame <= 0)
+        {
+            // The world changes only when the game steps, 60 times a second: a frame drawn sooner would
+            // show the same picture again and spend a core on it.
+            std::this_thread::sleep_until(
+                Now + std::chrono::duration_cast<FClock::duration>(
+                          std::chrono::duration<double>(FRuntimeClock::DefaultStepSeconds)));
+        }
     }
     if (bLeave)
     {

@@ -51,6 +51,10 @@ public:
     // The session's own screens over the game; none by default (the app's pause overlay serves).
     virtual IClientOverlay* GetOverlay() { return nullptr; }
 
+    // The debug lines the shown machine keeps for the screen: enough for a message raised every frame
+    // through its whole display time, so that a flood of one line never pushes the others out.
+    static constexpr int32 ShownDebugLineCapacity = 1024;
+
     // Game frames stepped and the time they took, for the figures.
     int64 FramesStepped = 0;
     double StepSecondsTotal = 0.0;

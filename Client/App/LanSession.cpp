@@ -48,7 +48,7 @@ bool FLanSession::Start(std::string& OutError)
     if (FLanMachine* Machine = GetLanMachine())
     {
         FMachineScope Scope(Machine->GetMachine().GetContext());
-        FDebugMessages::SetCapacity(64);
+        FDebugMessages::SetCapacity(ShownDebugLineCapacity);
         // The person flies; the machine's bot stands down before its first frame.
         GetBotSettings().bEnabled = bAutopilot;
     }

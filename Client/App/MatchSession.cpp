@@ -7,12 +7,6 @@
 
 #include <chrono>
 
-namespace
-{
-// The debug lines the shown machine keeps for the screen.
-constexpr int32 ShownDebugLines = 64;
-} // namespace
-
 FMatchSession::FMatchSession(const FMatchSettings& InSettings, double Speed, bool bInAutopilot)
     : Settings(InSettings), Pacer(InSettings.FrameSeconds, Speed), bAutopilot(bInAutopilot)
 {
@@ -33,7 +27,7 @@ bool FMatchSession::Start(std::string& OutError)
     if (FMachine* Shown = GetShownMachine())
     {
         FMachineScope Scope(Shown->GetContext());
-        FDebugMessages::SetCapacity(ShownDebugLines);
+        FDebugMessages::SetCapacity(ShownDebugLineCapacity);
     }
     if (FMachine* Person = Runner->GetPersonMachine(); Person && bAutopilot)
     {

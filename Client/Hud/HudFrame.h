@@ -3,6 +3,7 @@
 // drawn by FHudPainter. Plain data, so the decisions can be checked without a window.
 
 #include "Client/Render/PlayerColors.h"
+#include "Core/DebugMessage.h"
 #include "Core/Vector2D.h"
 #include "Game/Match/Scoreboard.h"
 
@@ -18,6 +19,15 @@ struct FHudBox
     FVector2D Min;
     FVector2D Max;
     bool bPlasmaTarget = false;
+};
+
+// A debug line on the screen; the same text in the same colour shown many times at once is one line
+// with a count.
+struct FShownDebugLine
+{
+    std::string Text;
+    EDebugColor Color = EDebugColor::Red;
+    int32 Repeats = 1;
 };
 
 struct FHudFrame

@@ -152,6 +152,25 @@ std::string FormatClock(int32 Seconds)
     return Text;
 }
 
+std::vector<FShownDebugLine> MergeRepeatedDebugLines(const std::vector<FShownDebugLine>& Lines)
+{
+    std::vector<FShownDebugLine> Merged;
+    for (const FShownDebugLine& Line : Lines)
+    {
+        const auto Same = std::find_if(Merged.begin(), Merged.end(),
+                                       [&Line](const FShownDebugLine& Shown)
+                                       { return Shown.Color == Line.Color && Shown.Text == Line.Text; });
+        FShownDebugLine Joined = Line;
+        if (Same != Merged.end())
+        {
+            Joined.Repeats += Same->Repeats;
+            Merged.erase(Same);
+        }
+        Merged.push_back(std::move(Joined));
+    }
+    return Merged;
+}
+
 FScoreboard Standing(const UWorld& World)
 {
     TArray<FScoreboardEntry> Entries;

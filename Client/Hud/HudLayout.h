@@ -24,6 +24,10 @@ namespace HudLayout
 FHudFrame Build(const FHudInputs& Inputs);
 // "MM:SS" of whole seconds (never negative).
 std::string FormatClock(int32 Seconds);
+// The debug lines as the screen lists them, oldest first: a line whose text and colour are already on
+// the screen joins it (its count grows and it moves to the newest line's place), so a message repeated
+// every frame takes one line instead of pushing every other one off.
+std::vector<FShownDebugLine> MergeRepeatedDebugLines(const std::vector<FShownDebugLine>& Lines);
 // The standing on a machine: its player states as the game state lists them.
 FScoreboard Standing(const UWorld& World);
 } // namespace HudLayout

@@ -217,7 +217,16 @@ void FHudPainter::Paint(const FHudFrame& Frame, const std::deque<FFeedLine>& Fee
     int32 Shown = 0;
     for (auto Line = DebugLines.rbegin(); Line != DebugLines.rend() && Shown < MaxDebugLines; ++Line, ++Shown)
     {
-        Outlined(List, Font, 15.f, ImVec2(12.f, Y), DebugColor(Line->Color), Line->Text.c_str());
+        if (Line->Repeats > 1)
+        {
+            std::snprintf(Text, sizeof(Text), "  (x%d)", Line->Repeats);
+            const std::string Counted = Line->Text + Text;
+            Outlined(List, Font, 15.f, ImVec2(12.f, Y), DebugColor(Line->Color), Counted.c_str());
+        }
+        else
+        {
+            Outlined(List, Font, 15.f, ImVec2(12.f, Y), DebugColor(Line->Color), Line->Text.c_str());
+        }
         Y += 17.f;
     }
 }

@@ -5,7 +5,6 @@
 // and spectator notices, the scoreboard, and the machine's debug lines.
 
 #include "Client/Hud/HudFrame.h"
-#include "Core/DebugMessage.h"
 
 #include <deque>
 #include <string>
@@ -16,12 +15,6 @@ struct FFeedLine
     std::string Text;
     // Wall seconds when it arrived.
     double Arrived = 0.0;
-};
-
-struct FShownDebugLine
-{
-    std::string Text;
-    EDebugColor Color = EDebugColor::Red;
 };
 
 class FHudPainter

@@ -170,6 +170,27 @@ TEST_F(HudLayoutTest, WatchingShowsNoFlightOnlyTheMatch)
     EXPECT_FALSE(Frame.Clock.empty());
 }
 
+// A line raised every frame is one line with its count, in the place of its newest copy; the same text
+// in another colour is another line.
+TEST(HudDebugLines, RepeatsOfALineJoinItsNewestCopy)
+{
+    const std::vector<FShownDebugLine> Raised = {{"no pawn", EDebugColor::Cyan},
+                                                 {"Total = 1000", EDebugColor::Red},
+                                                 {"no pawn", EDebugColor::Cyan},
+                                                 {"no pawn", EDebugColor::Red},
+                                                 {"no pawn", EDebugColor::Cyan}};
+    const std::vector<FShownDebugLine> Shown = HudLayout::MergeRepeatedDebugLines(Raised);
+    ASSERT_EQ(Shown.size(), 3u);
+    EXPECT_EQ(Shown[0].Text, "Total = 1000");
+    EXPECT_EQ(Shown[0].Repeats, 1);
+    EXPECT_EQ(Shown[1].Color, EDebugColor::Red);
+    EXPECT_EQ(Shown[1].Repeats, 1);
+    EXPECT_EQ(Shown[2].Text, "no pawn");
+    EXPECT_EQ(Shown[2].Color, EDebugColor::Cyan);
+    EXPECT_EQ(Shown[2].Repeats, 3);
+    EXPECT_TRUE(HudLayout::MergeRepeatedDebugLines({}).empty());
+}
+
 TEST(HudClock, FormatsWholeSecondsNeverBelowZero)
 {
     EXPECT_EQ(HudLayout::FormatClock(0), "00:00");

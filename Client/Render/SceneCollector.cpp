@@ -14,6 +14,7 @@
 #include "Content/Projectiles/WeaponProjectile.h"
 #include "Content/Shield/BP_Impact_Porjectile_On_Shield.h"
 #include "Content/Ships/KAZ_Original_Controller.h"
+#include "Content/Weapons/WeaponStats.h"
 #include "Framework/PlayerState.h"
 #include "World/SphereComponent.h"
 #include "World/StaticMeshComponent.h"
@@ -199,10 +200,18 @@ void FSceneCollector::TrackShots(const UWorld& World, double Now, FSceneItems& I
         Sparks.clear();
         LastWorld = &World;
     }
+    const double WorldSeconds = World.GetTimeSecondsPrecise();
     for (const FSeenShot& Seen : Shots)
     {
         const AActor* Shot = Seen.Shot.Get();
-        if ((!Shot || Shot->IsActorBeingDestroyed()) && Seen.WeaponType != 3)
+        if ((Shot && !Shot->IsActorBeingDestroyed()) || Seen.WeaponType == 3)
+        {
+            continue;
+        }
+        // A shot gone before its lifetime was up ended on something; a spent one leaves no flash. Half a
+        // game frame of slack for the rounding of the ages.
+        const double AgeAtEnd = Seen.Age + (WorldSeconds - Seen.WorldSeconds);
+        if (Seen.bImpacted || AgeAtEnd < GetWeaponStats(Seen.WeaponType).Lifetime - 1.0 / 120.0)
         {
             Sparks.push_back({Seen.LastLocation, Now, Seen.WeaponType});
         }
@@ -213,17 +222,24 @@ void FSceneCollector::TrackShots(const UWorld& World, double Now, FSceneItems& I
         const auto* Shot = Cast<AWeaponProjectile>(Each.get());
         if (Shot && !Shot->IsActorBeingDestroyed())
         {
-            Shots.push_back(
-                {TWeakObjectPtr<AActor>(Each.get()), Shot->GetActorLocation(), Shot->GetWeaponType()});
+            Shots.push_back({TWeakObjectPtr<AActor>(Each.get()), Shot->GetActorLocation(),
+                             Shot->GetWeaponType(), Shot->GetAge(), WorldSeconds, Shot->HasImpacted()});
         }
     }
     std::erase_if(Sparks, [Now](const FSpark& Spark) { return Now - Spark.Start > SparkSeconds; });
     for (const FSpark& Spark : Sparks)
     {
+        // Nested shells, added over each other: a hot white core that shrinks inside a glow in the shot's
+        // colour that swells and fades, brightest in the middle rather than a flat disc.
         const float Age = static_cast<float>((Now - Spark.Start) / SparkSeconds);
-        FColor4 Color = ShotColor(Spark.WeaponType);
-        Color.A = 0.55f * (1.f - Age);
-        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 50.f + 170.f * Age), Color);
+        const float Left = 1.f - Age;
+        const FColor4 Color = ShotColor(Spark.WeaponType);
+        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 15.f + 35.f * Left),
+                  {0.5f + 0.5f * Color.R, 0.5f + 0.5f * Color.G, 0.5f + 0.5f * Color.B, 0.9f * Left});
+        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 50.f + 110.f * Age),
+                  {Color.R, Color.G, Color.B, 0.35f * Left});
+        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 80.f + 240.f * Age),
+                  {Color.R, Color.G, Color.B, 0.12f * Left});
     }
 }
 
@@ -235,7 +251,11 @@ void FSceneCollector::Collect(const UWorld& World, const AActor* HiddenActor, co
     for (const std::unique_ptr<AActor>& Each : World.GetActorList())
     {
         const AActor* Actor = Each.get();
-        if (!Actor || Actor == HiddenActor || Actor->bHidden || Actor->IsActorBeingDestroyed())
+        if (!Actor || Actor == HiddenActor || Actor->IsActorBeingDestroyed())
+        {
+            continue;
+        }
+        if (Actor->bHidden && !(bDrawHiddenRocks && Actor->IsA<AAsteroid>()))
         {
             continue;
         }

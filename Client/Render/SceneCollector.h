@@ -4,8 +4,8 @@
 // a colour per kind), the hangar, the level elements, the light projectors and their cones, the shots of
 // the four weapons, the shield's flashes and the sparks where shots ended. It only reads the world.
 //
-// The sparks are the collector's own memory of the shots it saw: a shot that is gone leaves a short
-// flash where it was last seen.
+// The sparks are the collector's own memory of the shots it saw: a shot that ends before its lifetime
+// (it hit something) leaves a short flash where it hit; one that simply runs out fades with no flash.
 
 #include "Client/Render/SceneItems.h"
 #include "Core/Vector.h"
@@ -32,12 +32,20 @@ public:
     // How strongly the boundary shows for a ship at Location: faint inside, strong near or outside.
     static float GetBoundaryStrength(const FVector& Location);
 
+    // Whether rocks the machine has hidden are drawn all the same. A machine hides the rocks far from its
+    // own player's ship; a camera that is not that ship (watching) shows the whole field.
+    void SetDrawHiddenRocks(bool bDraw) { bDrawHiddenRocks = bDraw; }
+
 private:
     struct FSeenShot
     {
         TWeakObjectPtr<AActor> Shot;
         FVector LastLocation;
         int32 WeaponType = 0;
+        // The shot's age and the world's time when it was last seen; whether it had hit by then.
+        float Age = 0.f;
+        double WorldSeconds = 0.0;
+        bool bImpacted = false;
     };
     struct FSpark
     {
@@ -51,4 +59,5 @@ private:
     std::vector<FSeenShot> Shots;
     std::vector<FSpark> Sparks;
     const UWorld* LastWorld = nullptr;
+    bool bDrawHiddenRocks = false;
 };

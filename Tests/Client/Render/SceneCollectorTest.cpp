@@ -83,6 +83,18 @@ TEST(SceneCollector, ListsEveryRockAtItsSizeAndEveryShipInItsPilotsColourButTheO
     EXPECT_EQ(Ships, 2);
     EXPECT_EQ(Items.Get(EShading::Lit, EMeshKind::Rock).size(), static_cast<size_t>(Rocks));
     EXPECT_EQ(Items.Get(EShading::Lit, EMeshKind::Ship).size(), static_cast<size_t>(Ships));
+
+    // Watching, the rocks the host hides far from its own ship are drawn too: the whole field.
+    int32 AllRocks = 0;
+    for (const std::unique_ptr<AActor>& Actor : World.GetActorList())
+    {
+        AllRocks += Cast<AAsteroid>(Actor.get()) && !Actor->IsActorBeingDestroyed() ? 1 : 0;
+    }
+    ASSERT_GT(AllRocks, Rocks) << "the host hides no rock: nothing to check";
+    FSceneCollector Watching;
+    Watching.SetDrawHiddenRocks(true);
+    Watching.Collect(World, nullptr, FVector::ZeroVector, 0.0, Items);
+    EXPECT_EQ(Items.Get(EShading::Lit, EMeshKind::Rock).size(), static_cast<size_t>(AllRocks));
 }
 
 TEST(SceneCollector, TheBoundaryShowsFaintlyInsideAndStronglyNearOrOutside)

@@ -86,6 +86,9 @@ bool GameKeyOf(SDL_Keycode Key, EGameKey& OutKey)
     case SDLK_f:
         OutKey = EGameKey::FreeCamera;
         return true;
+    case SDLK_o:
+        OutKey = EGameKey::Overview;
+        return true;
     default:
         return false;
     }
@@ -108,7 +111,7 @@ std::vector<FShownDebugLine> ShownDebugLines(FMachine& Machine)
             Lines.push_back({Line.Text.ToUtf8(), Line.Color});
         }
     }
-    return Lines;
+    return HudLayout::MergeRepeatedDebugLines(Lines);
 }
 
 // The small pause overlay; true when the person chose to leave.
@@ -188,6 +191,7 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
     const bool bScripted = !Options.InputScript.empty();
     FControlsMapping Controls(FControlsSettings::FromOptions(USaveOptionsFile::ReadOptionFile(true)));
     FViewDirector Director;
+    Director.SetOverview(Options.bOverview);
     FSceneCollector Collector;
     FSceneItems Items;
     FHudPainter Painter;
@@ -337,10 +341,26 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
             const UWorld& World = *Shown->GetWorld();
             const FViewCamera Camera(Director.Choose(World, Person, Width, Height));
             const APawn* OwnShip = Person ? Person->GetPawn() : nullptr;
+            // The boundary shows as the ship in view sees it: the person's, the followed one, else the
+            // free camera's place; faintly from the overview, which looks at it from outside.
+            FVector JudgedFrom;
+            if (OwnShip)
+            {
+                JudgedFrom = OwnShip->GetActorLocation();
+            }
+            else if (Director.IsOverview())
+            {
+                JudgedFrom = FVector::ZeroVector;
+            }
+            else if (!Director.GetFollowedLocation(JudgedFrom))
+            {
+                JudgedFrom = Camera.GetProjection().ViewLocation;
+            }
+            // Watching, the camera is not the shown machine's own ship, whose distance culling would
+            // leave holes in the belt around whoever is followed.
+            Collector.SetDrawHiddenRocks(Person == nullptr);
             // From the cockpit the ship itself is not drawn: the camera sits inside it.
-            Collector.Collect(World, bBehind ? nullptr : OwnShip,
-                              OwnShip ? OwnShip->GetActorLocation() : Camera.GetProjection().ViewLocation,
-                              Session.Now, Items);
+            Collector.Collect(World, bBehind ? nullptr : OwnShip, JudgedFrom, Session.Now, Items);
             Renderer.Draw(Camera, Items, Width, Height);
             Figures.SceneItems = std::max(Figures.SceneItems, Items.Count());
 

@@ -33,6 +33,8 @@ struct FClientOptions
     bool bDebugLines = true;
     // Print the drawing and stepping times at the end.
     bool bFigures = false;
+    // Watching starts on the overview of the whole arena.
+    bool bOverview = false;
 };
 
 struct FFrameFigures

@@ -13,7 +13,7 @@ bool FScriptedInput::KeyOf(const std::string& Name, EGameKey& OutKey, bool& bOut
                 {"D", EGameKey::TurnRight},    {"Space", EGameKey::Fire},    {"Shift", EGameKey::Boost},
                 {"Tab", EGameKey::Scoreboard}, {"F1", EGameKey::DebugLines}, {"Escape", EGameKey::Pause},
                 {"F11", EGameKey::Fullscreen}, {"N", EGameKey::NextPlayer},  {"P", EGameKey::PreviousPlayer},
-                {"F", EGameKey::FreeCamera}};
+                {"F", EGameKey::FreeCamera},   {"O", EGameKey::Overview}};
     bOutFireButton = Name == "Mouse1";
     if (bOutFireButton)
     {

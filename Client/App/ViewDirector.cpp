@@ -46,23 +46,38 @@ FScreenProjection FViewDirector::MakeProjection(const FVector& Location, const F
     return Projection;
 }
 
+FScreenProjection FViewDirector::MakeOverview(double WorldSeconds, int32 Width, int32 Height)
+{
+    const float Yaw = static_cast<float>(std::fmod(WorldSeconds * OverviewTurnRate, 360.0));
+    // Looking at the centre from the circle: pitched down by the elevation, facing back along the yaw.
+    const FQuat Rotation(FRotator(-OverviewElevation, Yaw, 0.f));
+    return MakeProjection(-Rotation.GetForwardVector() * OverviewDistance, Rotation, Width, Height);
+}
+
 void FViewDirector::HandleInput(const FInputState& Input, double FrameSeconds, bool bWatching)
 {
     if (Input.WasPressed(EGameKey::NextPlayer))
     {
         ++FollowIndex;
         bFree = false;
+        bOverview = false;
     }
     if (Input.WasPressed(EGameKey::PreviousPlayer))
     {
         --FollowIndex;
         bFree = false;
+        bOverview = false;
     }
     if (bWatching && Input.WasPressed(EGameKey::FreeCamera))
     {
         bFree = !bFree;
+        bOverview = false;
     }
-    if (!bFree)
+    if (bWatching && Input.WasPressed(EGameKey::Overview))
+    {
+        bOverview = !bOverview;
+    }
+    if (!bFree || bOverview)
     {
         return;
     }
@@ -103,6 +118,10 @@ FScreenProjection FViewDirector::Choose(const UWorld& World, const AKAZ_Player_C
             return Person->GetScreenProjection();
         }
     }
+    if (bOverview)
+    {
+        return MakeOverview(World.GetTimeSecondsPrecise(), Width, Height);
+    }
     const APawn* Followed = bFree ? nullptr : FindFollowed(World);
     if (Followed)
     {
@@ -110,6 +129,7 @@ FScreenProjection FViewDirector::Choose(const UWorld& World, const AKAZ_Player_C
         const FVector Location = Followed->GetActorLocation() - Rotation.GetForwardVector() * FollowDistance +
                                  Rotation.GetUpVector() * FollowHeight;
         FollowedName = Followed->GetPlayerState()->PlayerName.ToUtf8();
+        FollowedLocation = Followed->GetActorLocation();
         // Placed where the following camera was, so the free camera starts from there.
         FreeLocation = Location;
         const FRotator Angles = Rotation.Rotator();

@@ -19,6 +19,7 @@ enum class EGameKey : uint8
     NextPlayer,
     PreviousPlayer,
     FreeCamera,
+    Overview,
     Count,
 };
 

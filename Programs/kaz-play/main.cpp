@@ -3,7 +3,7 @@
 //
 //   kaz-play [--options-dir DIR] [--press LABEL]... [--menu-log FILE] [--opener PROGRAM]   the menus
 //   kaz-play practice [--bots N] [--time MINUTES] [--frags K] [--seed S]
-//   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X]
+//   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X] [--overview] [--bench]
 //   kaz-play host [--name NAME] [--as PLAYER] [--max N] [--time MINUTES] [--frags K] [--port P]
 //                 [--no-advertise]
 //   kaz-play join [ADDRESS] [--match NAME] [--as PLAYER] [--spectator] [--port P]
@@ -155,12 +155,25 @@ int main(int argc, char** argv)
     WatchCommand->add_option("--frags", Watch.Frags, "Kill limit (0: none)")->check(CLI::Range(0, 1000));
     WatchCommand->add_option("--speed", Watch.Speed, "Game seconds per second (default 1)")
         ->check(CLI::Range(0.1, 64.0));
+    WatchCommand->add_flag("--overview", Options.bOverview,
+                           "Start on the overview of the whole arena (O toggles it)");
+    bool bBench = false;
+    WatchCommand->add_flag("--bench", bBench,
+                           "Drawing benchmark: the overview, one game frame per drawn frame, 1200 frames "
+                           "unless --frames says otherwise, then the drawing and stepping times");
     AddClientOptions(*WatchCommand, Options);
     WatchCommand->callback(
         [&]
         {
             Chosen = [&]
             {
+                if (bBench)
+                {
+                    Options.bOverview = true;
+                    Options.bFigures = true;
+                    Options.StepsPerFrame = Options.StepsPerFrame > 0 ? Options.StepsPerFrame : 1;
+                    Options.Frames = Options.Frames > 0 ? Options.Frames : 1200;
+                }
                 const FMatchSettings Settings = MatchSettingsOf(Watch);
                 std::printf("kaz-play: watching, seed %u\n", Settings.Seed);
                 FMatchSession Session(Settings, Watch.Speed, false);

@@ -1,6 +1,7 @@
 #include "Game/Match/Scoreboard.h"
 
 #include "Game/Match/JsonNumbers.h"
+#include "Game/Match/TextColumns.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,22 +79,22 @@ int32 FScoreboard::GetTotalDeaths() const
 
 std::string FScoreboard::ToText() const
 {
-    size_t NameWidth = 4;
+    // Names are padded by the columns they take on a terminal, so wide and accented ones line up too.
+    int32 NameWidth = 4;
     for (const FScoreboardRow& Row : Rows)
     {
-        NameWidth = std::max(NameWidth, Row.Entry.PlayerName.ToUtf8().size());
+        NameWidth = std::max(NameWidth, CountTextColumns(Row.Entry.PlayerName.ToUtf8()));
     }
-    const int Width = static_cast<int>(NameWidth);
     std::string Text;
     char Line[256];
-    std::snprintf(Line, sizeof(Line), "%4s  %-*s  %5s  %6s  %5s\n", "RANK", Width, "NAME", "KILLS", "DEATHS",
-                  "SCORE");
-    Text += Line;
+    Text += "RANK  " + PadTextColumns("NAME", NameWidth) + "  KILLS  DEATHS  SCORE\n";
     for (const FScoreboardRow& Row : Rows)
     {
-        const std::string Name = Row.Entry.PlayerName.ToUtf8();
-        std::snprintf(Line, sizeof(Line), "%4d  %-*s  %5d  %6d  %5s\n", Row.Rank, Width, Name.c_str(),
-                      Row.Entry.Kills, Row.Entry.Deaths, FormatScore(Row.Entry.Score).c_str());
+        std::snprintf(Line, sizeof(Line), "%4d  ", Row.Rank);
+        Text += Line;
+        Text += PadTextColumns(Row.Entry.PlayerName.ToUtf8(), NameWidth);
+        std::snprintf(Line, sizeof(Line), "  %5d  %6d  %5s\n", Row.Entry.Kills, Row.Entry.Deaths,
+                      FormatScore(Row.Entry.Score).c_str());
         Text += Line;
     }
     if (!Spectators.IsEmpty())

@@ -1,7 +1,8 @@
 #pragma once
-// Text from the network is untrusted: before it reaches a terminal every control character, escape
-// sequence introducer and non-ASCII unit is shown escaped (\xNN, \uNNNN), and a backslash as \\, so
-// what is printed is exactly what was received and nothing acts on the terminal.
+// Text from the network is untrusted. Before it reaches a terminal, whatever could act on the terminal
+// or hide what was received is shown escaped: control characters (C0, DEL, C1: so every escape
+// sequence loses its introducer) as \xNN, a UTF-16 surrogate without its pair as \uNNNN, and a backslash
+// as \\. Every other character is printed as itself, in UTF-8: "Zoé" and "火" read as they were typed.
 
 #include "Core/String.h"
 

@@ -31,7 +31,8 @@ struct FLanHostSettings
     // Seeds the host's runtime and its bot.
     uint32 Seed = 1;
 
-    static constexpr int32 MaxMaxPlayers = 32;
+    // The most a match takes, as many as a bot match plays.
+    static constexpr int32 MaxMaxPlayers = 16;
     static constexpr int32 MaxMinutes = 24 * 60;
     static constexpr int32 MaxMatches = 1000;
 

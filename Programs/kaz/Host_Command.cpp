@@ -5,6 +5,8 @@
 // and each match's scoreboard; stops after M matches (default: until Ctrl-C) and exits 0.
 
 #include "Commands.h"
+#include "Counted.h"
+#include "Exit_Status.h"
 #include "Host_Join_Output.h"
 #include "Socket_Errors.h"
 #include "Stop_Request.h"
@@ -39,10 +41,10 @@ int Run_Host(const FLanHostSettings& Settings)
     if (!Host.Start(Error))
     {
         fmt::print(stderr, "kaz: cannot host: {}\n", Error);
-        return 1;
+        return Exit_Status::Failed;
     }
-    fmt::print("kaz: hosting \"{}\" on UDP port {} (at most {} players){}\n",
-               Escape_For_Terminal(Settings.Name), Host.GetPort(), Settings.MaxPlayers,
+    fmt::print("kaz: hosting \"{}\" on UDP port {} (at most {}){}\n", Escape_For_Terminal(Settings.Name),
+               Host.GetPort(), Counted(Settings.MaxPlayers, "player", "players"),
                Settings.bAdvertise ? ", announced on the local network" : "");
     std::fflush(stdout);
     while (!Stop_Requested() && Host.StepFrame())
@@ -52,8 +54,11 @@ int Run_Host(const FLanHostSettings& Settings)
     const int32 Played = Host.GetMatchesEnded();
     Host.Stop();
     Show_Socket_Errors();
-    fmt::print("kaz: host stopped after {} match{}\n", Played, Played == 1 ? "" : "es");
-    return 0;
+    fmt::print("kaz: host stopped after {}\n", Counted(Played, "match", "matches"));
+    // Without --matches the host plays until it is stopped: the stop is its normal end. With --matches,
+    // a stop before the last of them cuts the job short.
+    const bool bCut_Short = Settings.Matches > 0 && Played < Settings.Matches;
+    return Stop_Requested() && bCut_Short ? Interrupted_Exit_Status() : Exit_Status::Done;
 }
 } // namespace
 
@@ -65,15 +70,21 @@ void Add_Host_Command(CLI::App& Program, Command_Runner& Chosen)
         Program.add_subcommand("host", "Host a match on the local network, with a bot player");
     Command->add_option("--name", Options->Name, "The match name announced on the local network")
         ->capture_default_str();
-    Command->add_option("--max", Settings.MaxPlayers, "Most players the match takes, the host's own included")
+    Command
+        ->add_option("--max", Settings.MaxPlayers,
+                     fmt::format("Most players the match takes, the host's own included: 1 to {}",
+                                 FLanHostSettings::MaxMaxPlayers))
         ->capture_default_str();
-    Command->add_option("--time", Options->Minutes, "Match length in minutes (default: the game's, 5)");
+    Command->add_option("--time", Options->Minutes,
+                        fmt::format("Match length in minutes, 1 to {} (default: the game's, 5)",
+                                    FLanHostSettings::MaxMinutes));
     Command->add_option("--frags", Options->Frags, "Kill limit, 0 for none (default: the game's, 30)");
     Command->add_option("--port", Settings.Port, "UDP port players join on")->capture_default_str();
     Command->add_flag("--no-advertise", Options->No_Advertise,
                       "Do not announce the match on the local network");
     Command->add_option("--matches", Options->Matches,
-                        "Stop after this many matches (default: until Ctrl-C)");
+                        fmt::format("Stop after this many matches, 1 to {} (default: until Ctrl-C)",
+                                    FLanHostSettings::MaxMatches));
     Command->add_option("--trace", Settings.TracePath,
                         "Write this machine's match trace (JSON Lines) to FILE");
     Command->callback(

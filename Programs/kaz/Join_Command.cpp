@@ -5,6 +5,7 @@
 // refuses the player (its text is printed), cannot be found or reached, or falls silent.
 
 #include "Commands.h"
+#include "Exit_Status.h"
 #include "Host_Join_Output.h"
 #include "Socket_Errors.h"
 #include "Stop_Request.h"
@@ -50,7 +51,7 @@ int Run_Join(const FLanJoinSettings& Settings)
     if (!Join.Start(Error))
     {
         fmt::print(stderr, "kaz: cannot join: {}\n", Error);
-        return 1;
+        return Exit_Status::Failed;
     }
     while (!Stop_Requested() && Join.StepFrame())
     {
@@ -60,7 +61,7 @@ int Run_Join(const FLanJoinSettings& Settings)
     {
         Join.Leave();
         fmt::print("kaz: left the match\n");
-        return 0;
+        return Stop_Requested() ? Interrupted_Exit_Status() : Exit_Status::Done;
     }
     Show_Socket_Errors();
     // A refusal's text and the host's leaving are the game's own words, printed as they are.

@@ -5,6 +5,7 @@
 //   --quiet: no kill feed and no progress line.
 
 #include "Commands.h"
+#include "Exit_Status.h"
 #include "Match_Output.h"
 #include "Stop_Request.h"
 
@@ -46,7 +47,7 @@ int Run_Match(Match_Options& Options)
         if (!Trace)
         {
             fmt::print(stderr, "kaz: cannot write the trace to {}\n", Options.Trace_Path);
-            return 2;
+            return Exit_Status::Bad_Arguments;
         }
     }
 
@@ -65,7 +66,7 @@ int Run_Match(Match_Options& Options)
     if (!Runner.Start(Error))
     {
         fmt::print(stderr, "kaz: cannot start the match: {}\n", Error);
-        return 1;
+        return Exit_Status::Failed;
     }
     Output.started();
 
@@ -83,16 +84,23 @@ int Run_Match(Match_Options& Options)
     }
     const FMatchReport Report = Runner.Finish();
     const std::chrono::duration<double> Wall = Clock::now() - Start;
+    bool bTrace_Written = true;
     if (Trace.is_open())
     {
         Trace.flush();
         if (!Trace)
         {
             fmt::print(stderr, "kaz: the trace could not be written completely to {}\n", Options.Trace_Path);
+            bTrace_Written = false;
         }
     }
     Output.finished(Report, Wall.count());
-    return 0;
+    if (!Report.bCompleted)
+    {
+        // Cut short by a signal, or given up as a match that would not end.
+        return Stop_Requested() ? Interrupted_Exit_Status() : Exit_Status::Failed;
+    }
+    return bTrace_Written ? Exit_Status::Done : Exit_Status::Failed;
 }
 } // namespace
 
@@ -102,25 +110,43 @@ void Add_Match_Command(CLI::App& Program, Command_Runner& Chosen)
     FMatchSettings& Settings = Options->Settings;
     CLI::App* Command = Program.add_subcommand(
         "match", "Play a deathmatch between bot pilots, every machine in this process");
-    Command->add_option("--players", Settings.Players, "Players, the host's own included")
+    Command
+        ->add_option("--players", Settings.Players,
+                     fmt::format("Players, the host's own included: 1 to {}", FMatchSettings::MaxPlayers))
         ->capture_default_str();
-    Command->add_option("--spectators", Settings.Spectators, "Spectators joining besides the players")
+    Command
+        ->add_option(
+            "--spectators", Settings.Spectators,
+            fmt::format("Spectators joining besides the players: 0 to {}", FMatchSettings::MaxSpectators))
         ->capture_default_str();
-    Command->add_option("--late", Settings.LatePlayers, "Players who join once the match has started")
+    Command
+        ->add_option("--late", Settings.LatePlayers,
+                     "Players who join once the match has started: 0 to one less than --players")
         ->capture_default_str();
-    Command->add_option("--time", Options->Minutes, "Match length in minutes (default: the game's, 5)");
+    Command->add_option(
+        "--time", Options->Minutes,
+        fmt::format("Match length in minutes, 1 to {} (default: the game's, 5)", FMatchSettings::MaxMinutes));
     Command->add_option("--frags", Options->Frags, "Kill limit, 0 for none (default: the game's, 30)");
-    Command->add_option("--latency", Settings.LatencyMs, "One-way latency of every link, ms")
+    Command
+        ->add_option("--latency", Settings.LatencyMs,
+                     fmt::format("One-way latency of every link: 0 to {} ms", FMatchSettings::MaxDelayMs))
         ->capture_default_str();
-    Command->add_option("--jitter", Settings.JitterMs, "Latency varies by up to this much, ms")
+    Command
+        ->add_option("--jitter", Settings.JitterMs,
+                     fmt::format("Latency varies by up to this much: 0 to {} ms", FMatchSettings::MaxDelayMs))
         ->capture_default_str();
-    Command->add_option("--loss", Settings.LossPercent, "Unreliable messages lost, percent")
+    Command->add_option("--loss", Settings.LossPercent, "Unreliable messages lost: 0 to 100 percent")
         ->capture_default_str();
     Command->add_option("--seed", Options->Seed, "Seed of the whole run (default: a new one, printed)");
-    Command->add_option("--matches", Settings.Matches, "Matches in a row through the restarts")
+    Command
+        ->add_option(
+            "--matches", Settings.Matches,
+            fmt::format("Matches in a row through the restarts: 1 to {}", FMatchSettings::MaxMatches))
         ->capture_default_str();
     Command->add_option("--threads", Settings.Threads,
-                        "Threads stepping the client machines (default: the cores, at most 8)");
+                        fmt::format("Threads stepping the client machines: 1 to {} (default: the cores, "
+                                    "at most 8)",
+                                    FMatchSettings::MaxThreads));
     Command->add_flag("--realtime", Settings.bRealtime, "Run on the wall clock instead of the virtual clock");
     Command->add_option("--trace", Options->Trace_Path, "Write the match trace (JSON Lines) to FILE")
         ->type_name("FILE");

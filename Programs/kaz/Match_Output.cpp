@@ -1,5 +1,7 @@
 #include "Match_Output.h"
 
+#include "Counted.h"
+
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
@@ -23,11 +25,10 @@ Match_Output::Match_Output(const FMatchSettings& InSettings, bool bInJson, bool 
 
 void Match_Output::started()
 {
-    fmt::print(
-        Text,
-        "kaz match: {} players, {} spectators, {} late; latency {} ms, jitter {} ms, loss {}%; seed {}\n",
-        Settings.Players, Settings.Spectators, Settings.LatePlayers, Settings.LatencyMs, Settings.JitterMs,
-        Settings.LossPercent, Settings.Seed);
+    fmt::print(Text, "kaz match: {}, {}, {} late; latency {} ms, jitter {} ms, loss {}%; seed {}\n",
+               Counted(Settings.Players, "player", "players"),
+               Counted(Settings.Spectators, "spectator", "spectators"), Settings.LatePlayers,
+               Settings.LatencyMs, Settings.JitterMs, Settings.LossPercent, Settings.Seed);
     std::fflush(Text);
 }
 

@@ -6,12 +6,14 @@
 
 namespace
 {
-std::atomic<bool> Stop_Flag{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+// The signal that asked for the stop, 0 while none has.
+std::atomic<int> Stop_Signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-extern "C" void On_Stop_Signal(int)
+extern "C" void On_Stop_Signal(int Signal)
 {
-    Stop_Flag.store(true);
+    int None = 0;
+    Stop_Signal.compare_exchange_strong(None, Signal);
 }
 } // namespace
 
@@ -26,7 +28,13 @@ void Install_Stop_Signals()
 
 bool Stop_Requested()
 {
-    return Stop_Flag.load();
+    return Stop_Signal.load() != 0;
+}
+
+int Interrupted_Exit_Status()
+{
+    const int Signal = Stop_Signal.load();
+    return Signal == 0 ? 0 : 128 + Signal;
 }
 
 void Wait_For_Stop(std::optional<std::chrono::duration<double>> Duration, std::chrono::milliseconds Step,

@@ -10,7 +10,7 @@ TEST(LanArguments, BadArgumentsGiveOneLineAndStatusTwo)
 {
     const std::vector<std::vector<std::string>> Cases = {
         {"host", "--max", "0"},
-        {"host", "--max", "33"},
+        {"host", "--max", "17"},
         {"host", "--max", "many"},
         {"host", "--time", "0"},
         {"host", "--time", "1441"},

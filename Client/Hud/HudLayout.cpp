@@ -225,16 +225,19 @@ FHudFrame Build(const FHudInputs& Inputs)
         Frame.bSpectating = true;
         return Frame;
     }
+    // Once the match is over the board and its countdown say it all: no flight, and no respawn that
+    // will not come for a ship that died at the end.
+    if (Frame.bMatchOver)
+    {
+        return Frame;
+    }
     if (Player && (Player->m_IsDead || Inputs.Local->IsShipDown()))
     {
         Frame.bDead = true;
         Frame.RespawnSeconds = CeilSeconds(Player->m_TimerRespawn);
         return Frame;
     }
-    if (!Frame.bMatchOver)
-    {
-        AddFlight(Inputs, GameState, Frame);
-    }
+    AddFlight(Inputs, GameState, Frame);
     return Frame;
 }
 } // namespace HudLayout

@@ -162,6 +162,24 @@ TEST_F(HudLayoutTest, TheScoreboardWhileHeldListsEveryPlayer)
     EXPECT_TRUE(Frame.bFlying);
 }
 
+// A ship that died at the match's end gets no respawn: the board and its countdown show alone.
+TEST_F(HudLayoutTest, AtTheMatchsEndTheBoardShowsWithoutTheDeathNotice)
+{
+    const FHudFrame Frame = Decide(
+        [this](ADefaultPlayerState& Player)
+        {
+            Player.m_IsDead = true;
+            Player.m_TimerRespawn = 0.f;
+            Machine->GetWorld()->GetGameState<ADeathMatch_GameState>()->SetMatchState(
+                MatchState::WaitingPostMatch);
+        });
+    EXPECT_TRUE(Frame.bMatchOver);
+    EXPECT_TRUE(Frame.bScoreboard);
+    EXPECT_EQ(Frame.Scoreboard.GetRows().Num(), 3);
+    EXPECT_FALSE(Frame.bDead);
+    EXPECT_FALSE(Frame.bFlying);
+}
+
 TEST_F(HudLayoutTest, WatchingShowsNoFlightOnlyTheMatch)
 {
     const FHudFrame Frame = Decide([](ADefaultPlayerState&) {}, true);

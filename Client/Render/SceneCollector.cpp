@@ -234,7 +234,7 @@ void FSceneCollector::TrackShots(const UWorld& World, double Now, FSceneItems& I
         const float Age = static_cast<float>((Now - Spark.Start) / SparkSeconds);
         const float Left = 1.f - Age;
         const FColor4 Color = ShotColor(Spark.WeaponType);
-        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 15.f + 35.f * Left),
+        Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 12.f + 28.f * Left),
                   {0.5f + 0.5f * Color.R, 0.5f + 0.5f * Color.G, 0.5f + 0.5f * Color.B, 0.9f * Left});
         Items.Add(EShading::Translucent, EMeshKind::Sphere, Place(Spark.Location, 50.f + 110.f * Age),
                   {Color.R, Color.G, Color.B, 0.35f * Left});

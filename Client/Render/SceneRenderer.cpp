@@ -15,7 +15,9 @@ layout(location = 5) in vec4 aColumn3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform int uShading;
+uniform vec3 uEye;
 out vec3 vNormal;
+out vec3 vToEye;
 out vec4 vColor;
 void main()
 {
@@ -23,13 +25,16 @@ void main()
     vNormal = mat3(Placement) * aNormal;
     // Stars carry their brightness in the normal.
     vColor = uShading == 3 ? vec4(aColor.rgb * aNormal.x, aColor.a) : aColor;
-    gl_Position = uViewProjection * (Placement * vec4(aPosition, 1.0));
+    vec4 World = Placement * vec4(aPosition, 1.0);
+    vToEye = uEye - World.xyz;
+    gl_Position = uViewProjection * World;
     gl_PointSize = 1.0 + aNormal.x * 1.5;
 }
 )";
 
 const char* const FragmentShader = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vToEye;
 in vec4 vColor;
 uniform int uShading;
 uniform vec3 uSun;
@@ -43,6 +48,13 @@ void main()
         float Sky = 0.5 + 0.5 * Normal.z;
         FragColor = vec4(vColor.rgb * (0.22 + 0.18 * Sky + 0.85 * Sun), vColor.a);
     }
+    else if (uShading == 2)
+    {
+        // A glow: full where the surface faces the eye, fading to nothing at its rim, so a sphere
+        // reads as a soft ball of light rather than a flat disc.
+        float Facing = abs(dot(normalize(vNormal), normalize(vToEye)));
+        FragColor = vec4(vColor.rgb, vColor.a * Facing * Facing);
+    }
     else
     {
         FragColor = vColor;
@@ -53,6 +65,7 @@ void main()
 // Shading modes of the shader.
 constexpr GLint ShadeLit = 0;
 constexpr GLint ShadeFlat = 1;
+constexpr GLint ShadeGlow = 2;
 constexpr GLint ShadeStars = 3;
 } // namespace
 
@@ -65,6 +78,7 @@ bool FSceneRenderer::Initialise(std::string& OutError)
     ViewProjectionUniform = Program.Uniform("uViewProjection");
     ShadingUniform = Program.Uniform("uShading");
     SunUniform = Program.Uniform("uSun");
+    EyeUniform = Program.Uniform("uEye");
     const FMeshData Data[] = {MeshBuilder::ShipHull(), MeshBuilder::Rock(),   MeshBuilder::Sphere(2),
                               MeshBuilder::Box(),      MeshBuilder::Cone(20), MeshBuilder::Octahedron()};
     for (size_t Kind = 0; Kind < Meshes.size(); ++Kind)
@@ -98,6 +112,9 @@ void FSceneRenderer::Draw(const FViewCamera& Camera, const FSceneItems& Items, i
     // The stars travel with the camera: only its turning moves them.
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_PROGRAM_POINT_SIZE);
+    const FVector& Eye = Camera.GetProjection().ViewLocation;
+    const float EyeAt[3] = {Eye.X, Eye.Y, Eye.Z};
+    glUniform3fv(EyeUniform, 1, EyeAt);
     glUniformMatrix4fv(ViewProjectionUniform, 1, GL_FALSE, Camera.GetRotationOnly().M.data());
     glUniform1i(ShadingUniform, ShadeStars);
     const float Sky = 300000.f;
@@ -124,6 +141,7 @@ void FSceneRenderer::Draw(const FViewCamera& Camera, const FSceneItems& Items, i
     Boundary.Draw(
         {{FMatrix4::Placement(FVector::ZeroVector, FQuat::Identity, FVector(Radius, Radius, Radius)),
           {0.3f, 0.6f, 1.f, Items.BoundaryStrength}}});
+    glUniform1i(ShadingUniform, ShadeGlow);
     DrawBatches(Items, EShading::Translucent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

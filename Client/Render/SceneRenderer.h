@@ -26,6 +26,7 @@ private:
     GLint ViewProjectionUniform = -1;
     GLint ShadingUniform = -1;
     GLint SunUniform = -1;
+    GLint EyeUniform = -1;
     std::array<std::unique_ptr<FGpuMesh>, static_cast<size_t>(EMeshKind::Count)> Meshes;
     FGpuMesh Stars;
     FGpuMesh Boundary;

@@ -130,6 +130,11 @@ FScreenProjection FViewDirector::Choose(const UWorld& World, const AKAZ_Player_C
                                  Rotation.GetUpVector() * FollowHeight;
         FollowedName = Followed->GetPlayerState()->PlayerName.ToUtf8();
         FollowedLocation = Followed->GetActorLocation();
+        // A dead pilot's ship waits hidden where it fell until the respawn.
+        if (Followed->bHidden)
+        {
+            FollowedName += " (down)";
+        }
         // Placed where the following camera was, so the free camera starts from there.
         FreeLocation = Location;
         const FRotator Angles = Rotation.Rotator();

@@ -35,7 +35,8 @@ public:
     FScreenProjection Choose(const UWorld& World, const AKAZ_Player_Controller* Person, int32 Width,
                              int32 Height);
 
-    // The followed player's name (empty when flying or free).
+    // The followed player's name, "(down)" after it while their ship waits for its respawn (empty when
+    // flying or free).
     const std::string& GetFollowedName() const { return FollowedName; }
     // Where the followed ship was at the last choice; false when none was followed.
     bool GetFollowedLocation(FVector& OutLocation) const

@@ -120,9 +120,9 @@ FMeshData Sphere(int32 Subdivisions)
     return Smooth(Icosphere(Subdivisions));
 }
 
-FMeshData Rock()
+FMeshData Rock(int32 Subdivisions)
 {
-    FTriangleSoup Soup = Icosphere(1);
+    FTriangleSoup Soup = Icosphere(Subdivisions);
     for (size_t Index = 0; Index < Soup.Points.size(); ++Index)
     {
         // A fixed bumpiness per corner: between 0.72 and 1.0 of the radius.

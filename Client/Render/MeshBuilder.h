@@ -9,7 +9,8 @@ namespace MeshBuilder
 // A sphere from a subdivided icosahedron, smooth normals.
 FMeshData Sphere(int32 Subdivisions);
 // A lumpy rock: a coarse sphere whose corners are pushed in and out by a fixed pattern, flat shaded.
-FMeshData Rock();
+// With no subdivision it is the same rock's twelve outer corners only (for rocks a few pixels wide).
+FMeshData Rock(int32 Subdivisions = 1);
 // The ship: a pointed hull with swept wings and a tail fin, flat shaded, nose at +X.
 FMeshData ShipHull();
 // A cone with its tip at the origin opening along +X to a unit circle at X = 1 (the light cones).

@@ -305,7 +305,7 @@ void FSceneCollector::Collect(const UWorld& World, const AActor* HiddenActor, co
             Items.Add(EShading::Lit, EMeshKind::Box, Place(Location, Rotation, FVector(500.f, 400.f, 400.f)),
                       {0.55f, 0.55f, 0.5f, 1.f});
             Items.Add(EShading::Translucent, EMeshKind::Cone,
-                      Place(Location, Rotation, FVector(16000.f, 4000.f, 4000.f)), {1.f, 0.95f, 0.7f, 0.07f});
+                      Place(Location, Rotation, FVector(16000.f, 4000.f, 4000.f)), {1.f, 0.95f, 0.7f, 0.12f});
         }
         else if (Actor->IsA<AHangar>())
         {

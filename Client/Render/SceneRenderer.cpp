@@ -86,6 +86,7 @@ bool FSceneRenderer::Initialise(std::string& OutError)
         Meshes[Kind] = std::make_unique<FGpuMesh>();
         Meshes[Kind]->Upload(Data[Kind]);
     }
+    FarRock.Upload(MeshBuilder::Rock(0));
     Stars.Upload(MeshBuilder::StarField(2500));
     Boundary.Upload(MeshBuilder::WireSphere(18, 18, 96));
     return true;
@@ -95,8 +96,33 @@ void FSceneRenderer::DrawBatches(const FSceneItems& Items, EShading Shading)
 {
     for (size_t Kind = 0; Kind < Meshes.size(); ++Kind)
     {
+        if (Shading == EShading::Lit && static_cast<EMeshKind>(Kind) == EMeshKind::Rock)
+        {
+            continue;
+        }
         Meshes[Kind]->Draw(Items.Get(Shading, static_cast<EMeshKind>(Kind)));
     }
+}
+
+void FSceneRenderer::DrawRocks(const FViewCamera& Camera, const std::vector<FMeshInstance>& Rocks)
+{
+    NearRocks.clear();
+    FarRocks.clear();
+    const FScreenProjection& View = Camera.GetProjection();
+    for (const FMeshInstance& Rock : Rocks)
+    {
+        // A rock's placement is scaled evenly by its radius: its first column's length.
+        const float RadiusSquared = Rock.Placement.At(0, 0) * Rock.Placement.At(0, 0) +
+                                    Rock.Placement.At(1, 0) * Rock.Placement.At(1, 0) +
+                                    Rock.Placement.At(2, 0) * Rock.Placement.At(2, 0);
+        const FVector Location(Rock.Placement.At(0, 3), Rock.Placement.At(1, 3), Rock.Placement.At(2, 3));
+        const float DistanceSquared = (Location - View.ViewLocation).SizeSquared();
+        const float Pixels = FarRockPixels / View.Scale;
+        // Radius / distance below FarRockPixels / Scale, compared squared.
+        (RadiusSquared < Pixels * Pixels * DistanceSquared ? FarRocks : NearRocks).push_back(Rock);
+    }
+    Meshes[static_cast<size_t>(EMeshKind::Rock)]->Draw(NearRocks);
+    FarRock.Draw(FarRocks);
 }
 
 void FSceneRenderer::Draw(const FViewCamera& Camera, const FSceneItems& Items, int32 Width, int32 Height)
@@ -131,6 +157,7 @@ void FSceneRenderer::Draw(const FViewCamera& Camera, const FSceneItems& Items, i
     glUniformMatrix4fv(ViewProjectionUniform, 1, GL_FALSE, Camera.GetViewProjection().M.data());
     glUniform1i(ShadingUniform, ShadeLit);
     DrawBatches(Items, EShading::Lit);
+    DrawRocks(Camera, Items.Get(EShading::Lit, EMeshKind::Rock));
     glUniform1i(ShadingUniform, ShadeFlat);
     DrawBatches(Items, EShading::Glowing);
 

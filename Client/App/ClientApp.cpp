@@ -369,6 +369,7 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
             Hud.Local = Person;
             Hud.Camera = &Camera;
             Hud.bScoreboardHeld = Input.IsHeld(EGameKey::Scoreboard);
+            Hud.bMarkShips = Person == nullptr && Director.IsOverview();
             HudFrame = HudLayout::Build(Hud);
             HudFrame.FollowedName = Director.GetFollowedName();
             Painter.Paint(HudFrame, Session.Feed, Session.Now,

@@ -30,6 +30,14 @@ struct FShownDebugLine
     int32 Repeats = 1;
 };
 
+// A ship marked on the screen where it is too small to see (the overview): a pointer and a name.
+struct FHudMarker
+{
+    int32 PlayerId = -1;
+    std::string Name;
+    FVector2D At;
+};
+
 struct FHudFrame
 {
     // A ship the person flies is alive on the screen: crosshair, boxes and the flight readouts.
@@ -62,6 +70,8 @@ struct FHudFrame
     bool bSpectating = false;
     // Whom the camera follows when it is not the person's own ship (watching, spectating).
     std::string FollowedName;
+    // Every ship in flight that the camera sees, when it is asked to mark them.
+    std::vector<FHudMarker> Markers;
 
     bool bScoreboard = false;
     bool bMatchOver = false;

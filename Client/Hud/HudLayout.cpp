@@ -65,6 +65,32 @@ bool ProjectBounds(const FViewCamera& Camera, const AABBData& Bounds, FHudBox& B
     return bAny;
 }
 
+void AddMarkers(const UWorld& World, const FViewCamera& Camera, FHudFrame& Frame)
+{
+    for (const TWeakObjectPtr<APawn>& Each : World.GetPawnList())
+    {
+        const APawn* Ship = Each.Get();
+        const auto* Player = Ship ? Cast<ADefaultPlayerState>(Ship->GetPlayerState()) : nullptr;
+        if (!Player || Ship->bHidden || Ship->IsActorBeingDestroyed() || Player->m_IsSpectate ||
+            Player->m_IsDead)
+        {
+            continue;
+        }
+        FHudMarker Marker;
+        const float Right = Camera.GetProjection().HalfWidth * 2.f;
+        const float Bottom = Camera.GetProjection().HalfHeight * 2.f;
+        if (Camera.ToPixel(Ship->GetActorLocation(), Marker.At.X, Marker.At.Y) && Marker.At.X >= 0.f &&
+            Marker.At.Y >= 0.f && Marker.At.X < Right && Marker.At.Y < Bottom)
+        {
+            Marker.PlayerId = Player->PlayerId;
+            Marker.Name = Player->PlayerName.ToUtf8();
+            Frame.Markers.push_back(std::move(Marker));
+        }
+    }
+    std::sort(Frame.Markers.begin(), Frame.Markers.end(),
+              [](const FHudMarker& A, const FHudMarker& B) { return A.PlayerId < B.PlayerId; });
+}
+
 const ADefaultPlayerState* FindPlayer(const ADeathMatch_GameState* GameState, int32 PlayerId)
 {
     if (!GameState)
@@ -214,6 +240,10 @@ FHudFrame Build(const FHudInputs& Inputs)
     if (Frame.bScoreboard)
     {
         Frame.Scoreboard = Standing(*Inputs.World);
+    }
+    if (Inputs.bMarkShips && Inputs.Camera)
+    {
+        AddMarkers(*Inputs.World, *Inputs.Camera, Frame);
     }
     if (!Inputs.Local)
     {

@@ -17,6 +17,8 @@ struct FHudInputs
     // The camera the frame is drawn with (the boxes are placed through it).
     const FViewCamera* Camera = nullptr;
     bool bScoreboardHeld = false;
+    // Mark every ship in flight in view (the overview, where ships are a pixel or two).
+    bool bMarkShips = false;
 };
 
 namespace HudLayout

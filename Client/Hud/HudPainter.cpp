@@ -154,6 +154,17 @@ void FHudPainter::Paint(const FHudFrame& Frame, const std::deque<FFeedLine>& Fee
         List->AddRect(BarMin, BarMax, IM_COL32(200, 210, 230, 255));
     }
 
+    // Ships too small to see: a small arrow pointing down at each, its pilot's name above.
+    for (const FHudMarker& Marker : Frame.Markers)
+    {
+        const ImU32 Color = PlayerColor(Marker.PlayerId);
+        const ImVec2 Tip(Marker.At.X, Marker.At.Y - 3.f);
+        List->AddTriangleFilled(ImVec2(Tip.x - 5.f, Tip.y - 9.f), ImVec2(Tip.x + 5.f, Tip.y - 9.f), Tip,
+                                Color);
+        const ImVec2 Extent = Font->CalcTextSizeA(14.f, 10000.f, 0.f, Marker.Name.c_str());
+        Outlined(List, Font, 14.f, ImVec2(Tip.x - Extent.x * 0.5f, Tip.y - 26.f), Color, Marker.Name.c_str());
+    }
+
     // The match clock, top centre.
     if (!Frame.Clock.empty())
     {

@@ -1,5 +1,6 @@
 #include "Client/Hud/HudLayout.h"
 
+#include "Client/App/ViewDirector.h"
 #include "Client/Render/ViewCamera.h"
 #include "Content/Controllers/KAZ_Player_Controller.h"
 #include "Game/Match/MatchRunner.h"
@@ -178,6 +179,30 @@ TEST_F(HudLayoutTest, AtTheMatchsEndTheBoardShowsWithoutTheDeathNotice)
     EXPECT_EQ(Frame.Scoreboard.GetRows().Num(), 3);
     EXPECT_FALSE(Frame.bDead);
     EXPECT_FALSE(Frame.bFlying);
+}
+
+// Seen from the overview every ship in flight is marked with its pilot's name; a dead one is not.
+TEST_F(HudLayoutTest, TheOverviewMarksEveryShipInFlight)
+{
+    FMachineScope Scope(Machine->GetContext());
+    ADefaultPlayerState* Dead = Person()->GetDefaultPlayerState();
+    Dead->m_IsDead = true;
+    const FViewCamera Camera(FViewDirector::MakeOverview(0.0, 1600, 900));
+    FHudInputs Inputs;
+    Inputs.World = Machine->GetWorld();
+    Inputs.Camera = &Camera;
+    Inputs.bMarkShips = true;
+    const FHudFrame Frame = HudLayout::Build(Inputs);
+    ASSERT_EQ(Frame.Markers.size(), 2u);
+    for (const FHudMarker& Marker : Frame.Markers)
+    {
+        EXPECT_NE(Marker.PlayerId, Dead->PlayerId);
+        EXPECT_FALSE(Marker.Name.empty());
+        EXPECT_GT(Marker.At.X, 0.f);
+        EXPECT_LT(Marker.At.X, 1600.f);
+    }
+    Inputs.bMarkShips = false;
+    EXPECT_TRUE(HudLayout::Build(Inputs).Markers.empty());
 }
 
 TEST_F(HudLayoutTest, WatchingShowsNoFlightOnlyTheMatch)

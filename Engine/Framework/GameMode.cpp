@@ -10,6 +10,7 @@
 #include "Framework/PlayerController.h"
 #include "Framework/PlayerStart.h"
 #include "Framework/PlayerState.h"
+#include "Net/NetDriver.h"
 #include "World/World.h"
 
 KAZ_IMPLEMENT_CLASS(AGameMode)
@@ -195,6 +196,28 @@ int32 AGameMode::GetNumPlayers() const
     {
         const auto* Controller = Cast<APlayerController>(*It);
         if (Controller && Controller->bLoggedIn)
+        {
+            ++Count;
+        }
+    }
+    return Count;
+}
+
+int32 AGameMode::GetNumPlayersLoading() const
+{
+    const FNetDriver* Driver = GetWorld()->GetNetDriver();
+    if (!Driver || !Driver->IsServer())
+    {
+        return 0;
+    }
+    int32 Count = 0;
+    for (const FNetConnection* Connection : Driver->GetConnections())
+    {
+        // Past PreLogin and told the map, and not logged in (yet, or again after a travel): every state
+        // between a connection's opening and its login.
+        const ENetConnectionState State = Connection->GetState();
+        if (State != ENetConnectionState::Open && State != ENetConnectionState::Joined &&
+            State != ENetConnectionState::Refused && State != ENetConnectionState::Closed)
         {
             ++Count;
         }

@@ -80,6 +80,9 @@ public:
     virtual void ChangeName(AController* Controller, const FString& NewName, bool bNameChange);
     // The players logged in (their controllers made by Login and not logged out).
     int32 GetNumPlayers() const;
+    // The players admitted by PreLogin whose Login has not come yet: their machines are loading the map
+    // (after joining, or after a travel). They hold a place as much as those logged in do.
+    int32 GetNumPlayersLoading() const;
 
     MatchState::Type GetMatchState() const { return MatchState; }
     bool IsMatchInProgress() const { return MatchState == MatchState::InProgress; }

@@ -99,7 +99,9 @@ void ADeathMatch_GameMode::PreLogin(const FString& Options, const FString& Addre
         ErrorMessage = "Match is over!";
         return;
     }
-    if (GetNumPlayers() == NumberMaxOfPlayers)
+    // Players still loading the map hold their places: counting only those logged in let players who
+    // joined together all pass, and once past the maximum the count never equalled it again.
+    if (GetNumPlayers() + GetNumPlayersLoading() == NumberMaxOfPlayers)
     {
         ErrorMessage = "Match is full !";
         return;

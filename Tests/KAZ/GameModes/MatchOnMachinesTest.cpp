@@ -76,6 +76,45 @@ TEST(MatchOnMachines, AdmissionNamesSpectatorsLateJoinersAndRefusals)
     EXPECT_EQ(AfterEnd.GetRefusalText(), FString("Match is over!"));
 }
 
+TEST(MatchOnMachines, GuestsJoiningTogetherNeverPassTheMostPlayers)
+{
+    // Two players at most: the host's own and one guest. Guests that join in the same frame are all
+    // screened before the first has loaded the map.
+    for (const int32 Guests : {2, 3})
+    {
+        SCOPED_TRACE(Guests);
+        TArray<FString> Options;
+        for (int32 Guest = 0; Guest < Guests; ++Guest)
+        {
+            Options.Add(FString::Printf("?Vavad_Name=Guest%i", Guest));
+        }
+        FDeathMatchMatch Match("?Vavad_Name=Host?Vavad_Players_Count=2", Options);
+        FMatchFixture& Fixture = Match.Fixture();
+        int32 Joined = 0;
+        for (int32 Guest = 0; Guest < Guests; ++Guest)
+        {
+            const FGameInstance& Client = Match.Client(Guest);
+            if (Client.IsJoined())
+            {
+                ++Joined;
+            }
+            else
+            {
+                EXPECT_EQ(Client.GetRefusalText(), FString("Match is full !"));
+            }
+        }
+        EXPECT_EQ(Joined, 1);
+        EXPECT_EQ(Match.GameMode()->GetNumPlayers(), 2);
+
+        // While the guest reloads the map after a restart, its place is still taken.
+        ASSERT_TRUE(Match.Host().ServerTravel("?Restart"));
+        FGameInstance& Tardy = Fixture.AddClient("?Vavad_Name=Tardy");
+        ASSERT_TRUE(Fixture.StepUntilJoined());
+        EXPECT_EQ(Tardy.GetRefusalText(), FString("Match is full !"));
+        EXPECT_EQ(Match.GameMode()->GetNumPlayers(), 2);
+    }
+}
+
 TEST(MatchOnMachines, DeathsKillsAndRespawnsAsEveryMachineSeesThem)
 {
     FDeathMatchMatch Match;

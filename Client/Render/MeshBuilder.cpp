@@ -152,8 +152,8 @@ FMeshData ShipHull()
     Soup.Triangles = {
         {0, 2, 1}, {0, 1, 3}, {0, 4, 2}, {0, 3, 4}, // hull
         {1, 2, 8}, {1, 8, 3}, {4, 8, 2}, {4, 3, 8}, // back
-        {0, 5, 2}, {0, 2, 5}, {0, 3, 6}, {0, 6, 3}, // wings, both faces
-        {1, 8, 7}, {1, 7, 8},                       // fin, both faces
+        {0, 5, 2}, {0, 3, 6},                       // wings: one sheet each, lit on both sides
+        {1, 8, 7},                                  // fin
     };
     return Flat(Soup);
 }

@@ -43,7 +43,10 @@ void main()
 {
     if (uShading == 0)
     {
+        // Lit on the side the eye sees: the wings and the fin are single sheets seen from either side
+        // (a closed mesh only ever shows faces turned to the eye).
         vec3 Normal = normalize(vNormal);
+        Normal = dot(Normal, vToEye) < 0.0 ? -Normal : Normal;
         float Sun = max(dot(Normal, uSun), 0.0);
         float Sky = 0.5 + 0.5 * Normal.z;
         FragColor = vec4(vColor.rgb * (0.22 + 0.18 * Sky + 0.85 * Sun), vColor.a);
@@ -152,7 +155,7 @@ void FSceneRenderer::Draw(const FViewCamera& Camera, const FSceneItems& Items, i
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Both faces are drawn: the wings and the fin are thin sheets.
+    // Both faces are drawn: the wings and the fin are single sheets.
     glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(ViewProjectionUniform, 1, GL_FALSE, Camera.GetViewProjection().M.data());
     glUniform1i(ShadingUniform, ShadeLit);

@@ -8,7 +8,6 @@
 
 #include "Session_Finder/Session_Manager.h"
 
-#include "Core/ConsoleManager.h"
 #include "Core/Log.h"
 #include "Framework/GameMode.h"
 #include "Framework/GameState.h"
@@ -207,17 +206,17 @@ void FMenuSession::Perform(const FMenuActions& Asked)
 
 void FMenuSession::ApplyOptionsToGame()
 {
-    const StrucOptionsData& Applied = Menus.GetOptions().GetCurrent();
     if (FMachine* Shown = GetShownMachine())
     {
         // The game's machine reads the options from its own cache (the HUD's projection does).
         FMachineScope Scope(Shown->GetContext());
         USaveOptionsFile::SetFileDirectory(OptionsDirectory);
         USaveOptionsFile::ReadOptionFile(true);
-        if (IConsoleVariable* Quality = IConsoleManager::Get().FindConsoleVariable("sg.ResolutionQuality"))
-        {
-            Quality->Set(static_cast<float>(Applied.m_resolutionQuality));
-        }
+        // "sg.ResolutionQuality" tells the HUD's projection at what share of the window the scene is
+        // drawn (at 50 or less it doubles every projected point). This renderer draws at the window's
+        // full size and the engine projects in window pixels, so the variable stays at 100 whatever
+        // the options' render scale: handing it a smaller value would move every point under the
+        // crosshair test off its ship and lose the boxes and the plasma lock.
     }
 }
 

@@ -206,6 +206,11 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
         Window.SetMouseCaptured(true);
     }
 
+    // Where the options file was read from before any game machine existed.
+    const std::string OptionsFolder =
+        std::filesystem::path(USaveOptionsFile::GetFilePath()).parent_path().string();
+    const FMachine* OptionsReadFor = nullptr;
+
     const FClock::time_point Start = FClock::now();
     FClock::time_point Last = Start;
     bool bRunning = true;
@@ -330,6 +335,15 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
         {
             FMachineScope Scope(Shown->GetContext());
             Person = Session.GetPerson();
+            if (Person && Shown != OptionsReadFor)
+            {
+                // Each machine keeps its own copy of the options; the person's machine reads theirs (the
+                // view, the ship's paint, the full screen the HUD's projection allows for). A watched
+                // host keeps the defaults, so that it plays exactly as it does without a window.
+                USaveOptionsFile::SetFileDirectory(OptionsFolder);
+                USaveOptionsFile::ReadOptionFile(true);
+                OptionsReadFor = Shown;
+            }
             const bool bBehind =
                 Options.bThirdPerson || USaveOptionsFile::GetCachedOptions().m_TypeVue == ThirdPersonView;
             if (Person)
@@ -359,6 +373,10 @@ int FClientApp::Run(FClientSession& Session, std::ostream& Out, std::ostream& Er
             // Watching, the camera is not the shown machine's own ship, whose distance culling would
             // leave holes in the belt around whoever is followed.
             Collector.SetDrawHiddenRocks(Person == nullptr);
+            // Seen from behind, the ship wears the paint chosen in the options (when there are any).
+            const StrucOptionsData& Chosen = USaveOptionsFile::GetCachedOptions();
+            Collector.SetOwnShipPaint(bBehind && Chosen.m_FichierInit ? OwnShip : nullptr,
+                                      GetShipPaint(Chosen.m_TypeVaisseau));
             // From the cockpit the ship itself is not drawn: the camera sits inside it.
             Collector.Collect(World, bBehind ? nullptr : OwnShip, JudgedFrom, Session.Now, Items);
             Renderer.Draw(Camera, Items, Width, Height);

@@ -26,3 +26,12 @@ FColor4 GetPlayerColor(int32 PlayerId)
     GetPlayerColorBytes(PlayerId, R, G, B);
     return {R / 255.f, G / 255.f, B / 255.f, 1.f};
 }
+
+FColor4 GetShipPaint(int32 ShipType)
+{
+    constexpr FColor4 Paints[] = {{0.25f, 0.45f, 1.f, 1.f},
+                                  {0.95f, 0.2f, 0.2f, 1.f},
+                                  {0.2f, 0.85f, 0.3f, 1.f},
+                                  {1.f, 0.78f, 0.2f, 1.f}};
+    return Paints[ShipType >= 0 && ShipType < 4 ? ShipType : 0];
+}

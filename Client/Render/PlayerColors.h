@@ -15,3 +15,6 @@ struct FColor4
 FColor4 GetPlayerColor(int32 PlayerId);
 // The same colour as 8-bit red, green and blue (what a screenshot holds).
 void GetPlayerColorBytes(int32 PlayerId, uint8& OutR, uint8& OutG, uint8& OutB);
+
+// The paint of a ship type from the options (0 blue, 1 red, 2 green, 3 gold); out of range reads as blue.
+FColor4 GetShipPaint(int32 ShipType);

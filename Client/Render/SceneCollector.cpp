@@ -262,7 +262,8 @@ void FSceneCollector::Collect(const UWorld& World, const AActor* HiddenActor, co
         if (const auto* Ship = Cast<AKAZ_Original_Controller>(Actor))
         {
             const APlayerState* Player = Ship->GetPlayerState();
-            const FColor4 Color = GetPlayerColor(Player ? Player->PlayerId : -1);
+            const FColor4 Color =
+                Ship == PaintedShip ? OwnPaint : GetPlayerColor(Player ? Player->PlayerId : -1);
             Items.Add(
                 EShading::Lit, EMeshKind::Ship,
                 Place(Ship->GetActorLocation(), Ship->GetActorQuat(),

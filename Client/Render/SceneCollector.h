@@ -36,6 +36,14 @@ public:
     // own player's ship; a camera that is not that ship (watching) shows the whole field.
     void SetDrawHiddenRocks(bool bDraw) { bDrawHiddenRocks = bDraw; }
 
+    // The person's own ship, seen from behind, wears the paint they chose instead of their colour in
+    // the match (which everyone else sees). Null for none.
+    void SetOwnShipPaint(const AActor* Ship, const FColor4& Paint)
+    {
+        PaintedShip = Ship;
+        OwnPaint = Paint;
+    }
+
 private:
     struct FSeenShot
     {
@@ -60,4 +68,6 @@ private:
     std::vector<FSpark> Sparks;
     const UWorld* LastWorld = nullptr;
     bool bDrawHiddenRocks = false;
+    const AActor* PaintedShip = nullptr;
+    FColor4 OwnPaint;
 };

@@ -120,6 +120,30 @@ TEST(KazPlayScreens, TheScoreboardShowsWhileTabIsHeld)
     }
 }
 
+// The options file of the person's machine reaches the game started from the command line: its view
+// (from behind) and its ship's paint (gold), so the person's own ship shows gold below the crosshair.
+TEST(KazPlayScreens, TheOptionsViewAndPaintReachTheGame)
+{
+    SKIP_WITHOUT_DISPLAY();
+    FTemporaryDirectory Directory;
+    // Volumes, resolution (none), windowed, render scale, qualities, controls, name, ship type 3 (gold),
+    // match name, a file the menus wrote, view type 1 (third person).
+    std::ofstream(Directory.File("SaveOptionsFile.txt"))
+        << "50 50 -1 0 100 0 2 2 2 0 0 50 50 Tester 3 KAZ 1 1\n";
+    const FKazPlayRun Run =
+        KazPlay::Run("--options-dir " + Directory.GetPath() +
+                         " practice --seed 5 --bots 3 --autopilot --frames 40 --steps-per-frame 4 "
+                         "--screenshot-every 40",
+                     Directory.GetPath());
+    ASSERT_EQ(Run.ExitStatus, 0) << Run.Errors;
+    ASSERT_EQ(Run.Shots.size(), 1u) << Run.Errors;
+    ASSERT_TRUE(Run.Hud[0]["flying"].get<bool>());
+    const FColor4 Paint = GetShipPaint(3);
+    const uint8 Gold[3] = {static_cast<uint8>(Paint.R * 255.f), static_cast<uint8>(Paint.G * 255.f),
+                           static_cast<uint8>(Paint.B * 255.f)};
+    EXPECT_GT(KazPlay::CountHue(Run.Shots[0], 540, 440, 740, 600, Gold), 2000);
+}
+
 TEST(KazPlayScreens, FlyingOutOfTheArenaShowsTheWarning)
 {
     SKIP_WITHOUT_DISPLAY();

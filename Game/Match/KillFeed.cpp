@@ -26,6 +26,15 @@ std::string FormatKillFeedLine(const FKillFeedEntry& Entry)
     const std::string Clock = FormatMatchClock(Entry.MatchSeconds);
     if (Entry.bSuicide)
     {
+        switch (Entry.SuicideCause)
+        {
+        case ESuicideCause::LeftArena:
+            return Clock + " " + Entry.VictimName.ToUtf8() + " left the arena";
+        case ESuicideCause::OutOfOxygen:
+            return Clock + " " + Entry.VictimName.ToUtf8() + " ran out of oxygen";
+        case ESuicideCause::Unknown:
+            break;
+        }
         return Clock + " " + Entry.VictimName.ToUtf8() + " died";
     }
     return Clock + " " + Entry.KillerName.ToUtf8() + " killed " + Entry.VictimName.ToUtf8() + " with " +

@@ -1,10 +1,22 @@
 #pragma once
 // The kill feed: one line per death announced on the host, stamped with the time since the match
-// started: "[02:13] Bravo killed Delta with plasma", or for a death without a killer "[02:20] Echo died".
+// started: "[02:13] Bravo killed Delta with plasma"; a death without a killer says what killed the ship
+// when the host saw it: "[02:20] Echo left the arena", "[02:31] Echo ran out of oxygen", else
+// "[02:40] Echo died".
 
 #include "Core/String.h"
 
 #include <string>
+
+// What ended a ship that nobody shot down.
+enum class ESuicideCause : uint8
+{
+    Unknown,
+    // It stayed outside the arena past the grace time.
+    LeftArena,
+    // It suffocated.
+    OutOfOxygen,
+};
 
 struct FKillFeedEntry
 {
@@ -16,6 +28,8 @@ struct FKillFeedEntry
     FString VictimName;
     int32 WeaponType = -1;
     bool bSuicide = false;
+    // For a suicide, as far as the machine that saw it could tell.
+    ESuicideCause SuicideCause = ESuicideCause::Unknown;
 
     bool operator==(const FKillFeedEntry&) const = default;
 };

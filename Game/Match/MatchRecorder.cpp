@@ -1,5 +1,6 @@
 #include "Game/Match/MatchRecorder.h"
 
+#include "Combat/BaseProjectile.h"
 #include "Core/DebugMessage.h"
 #include "Framework/Controller.h"
 #include "Framework/GameMode.h"
@@ -7,6 +8,7 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerStart.h"
 #include "Framework/PlayerState.h"
+#include "Game/Match/SuicideCause.h"
 #include "Net/RemoteCallLog.h"
 #include "Object/ScriptEventLog.h"
 #include "Runtime/Machine.h"
@@ -15,6 +17,8 @@
 namespace
 {
 const FName KillMessageEvent("EventKillMessage");
+const FName ProjectileEvent("OnInitializeProjectile");
+constexpr int32 LaserType = 0;
 
 // The start a pawn was placed at: the host's start at exactly the pawn's location (the game mode spawns
 // a pawn where its start stands), else the nearest one.
@@ -134,13 +138,23 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
             if (Watched.bHost && Record.Event == KillMessageEvent && OnKill)
             {
                 const FScriptArgs& Args = Record.Args;
-                OnKill(FKillFeedEntry{Record.WorldTimeSeconds - Watched.MatchStartTime,
-                                      Args.Get<int32>(FName("PlayerKillerId"), -1),
-                                      Args.Get<FString>(FName("PlayerKillerName")),
-                                      Args.Get<int32>(FName("PlayerKilledId"), -1),
-                                      Args.Get<FString>(FName("PlayerKilledName")),
-                                      Args.Get<int32>(FName("WeaponType"), -1),
-                                      Args.Get<bool>(FName("isSuicide"))});
+                FKillFeedEntry Entry{Record.WorldTimeSeconds - Watched.MatchStartTime,
+                                     Args.Get<int32>(FName("PlayerKillerId"), -1),
+                                     Args.Get<FString>(FName("PlayerKillerName")),
+                                     Args.Get<int32>(FName("PlayerKilledId"), -1),
+                                     Args.Get<FString>(FName("PlayerKilledName")),
+                                     Args.Get<int32>(FName("WeaponType"), -1),
+                                     Args.Get<bool>(FName("isSuicide"))};
+                if (const UWorld* World = Watched.Machine->GetWorld(); World && Entry.bSuicide)
+                {
+                    Entry.SuicideCause = FindSuicideCause(*World, Entry.VictimId);
+                }
+                OnKill(Entry);
+            }
+            if (Watched.bHost && Record.Event == ProjectileEvent && OnShot)
+            {
+                HearProjectile(Cast<ABaseProjectile>(Record.Object.Get()),
+                               Record.Args.Get<int32>(FName("_Type"), -1));
             }
         });
     if (!Writer)
@@ -282,6 +296,25 @@ void FMatchRecorder::OnHostSpawn(FWatched& Watched, AActor& Actor)
     }
     Watched.Out->WriteSpawn(StampNow(Watched), Pawn->GetClass()->GetName(), PlayerId,
                             FindStartTag(*World, Pawn->GetActorLocation()));
+}
+
+void FMatchRecorder::HearProjectile(const ABaseProjectile* Projectile, int32 Type)
+{
+    if (!Projectile)
+    {
+        return;
+    }
+    // A laser shot is a pair of projectiles, the second numbered right after the first: one shot.
+    const int32 Owner = Projectile->GetOwnerId();
+    const int32 Id = Projectile->m_ProjectileId;
+    if (Type == LaserType && LastLaser && LastLaser->first == Owner &&
+        static_cast<uint32_t>(Id) == static_cast<uint32_t>(LastLaser->second) + 1u)
+    {
+        LastLaser.reset();
+        return;
+    }
+    LastLaser = Type == LaserType ? std::optional<std::pair<int32, int32>>({Owner, Id}) : std::nullopt;
+    OnShot(Owner, Type);
 }
 
 int32 FMatchRecorder::GetWorldsSeen(const FMachine& Machine) const

@@ -21,9 +21,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AActor;
+class ABaseProjectile;
 class AGameState;
 class FMachine;
 class UObject;
@@ -40,6 +42,9 @@ public:
 
     // Called with each death announced to the host's own player.
     std::function<void(const FKillFeedEntry&)> OnKill;
+    // Called with each shot fired on the host (a laser's pair of projectiles is one shot): the shooter's
+    // player id and the weapon type.
+    std::function<void(int32 ShooterId, int32 WeaponType)> OnShot;
     // Called when a machine's match state changes (the first state a world shows counts as a change).
     std::function<void(FMachine& Machine, MatchState::Type State)> OnMatchState;
 
@@ -73,10 +78,13 @@ private:
     void Look(FWatched& Watched);
     void OnNewWorld(FWatched& Watched, UWorld& World);
     void OnHostSpawn(FWatched& Watched, AActor& Actor);
+    void HearProjectile(const ABaseProjectile* Projectile, int32 Type);
     FTraceStamp StampNow(const FWatched& Watched) const;
     FWatched* Find(const FMachine& Machine) const;
 
     FMatchTraceWriter* Writer;
     bool bHoldLines = false;
+    // The shooter and id of the last laser projectile that began a shot.
+    std::optional<std::pair<int32, int32>> LastLaser;
     std::vector<std::unique_ptr<FWatched>> Machines;
 };

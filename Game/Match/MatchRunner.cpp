@@ -106,6 +106,8 @@ public:
     // The host's matches, on the run's game clock.
     FMatchCounter Counter;
     int32 KillsThisMatch = 0;
+    FMatchStats StatsThisMatch;
+    TArray<FMatchResult> Results;
     int32 HostWorldsAtLastEnd = 0;
     bool bFollowing = false;
     double FollowStartElapsed = 0.0;
@@ -135,12 +137,15 @@ public:
         Recorder->HoldLinesPerMachine();
         Recorder->OnKill = [this](const FKillFeedEntry& Entry)
         {
-            ++KillsThisMatch;
+            KillsThisMatch += Entry.bSuicide ? 0 : 1;
+            StatsThisMatch.AddKill(Entry);
             if (Owner.OnKill)
             {
                 Owner.OnKill(Entry);
             }
         };
+        Recorder->OnShot = [this](int32 ShooterId, int32 WeaponType)
+        { StatsThisMatch.AddShot(ShooterId, WeaponType); };
         Recorder->OnMatchState = [this](FMachine& Machine, MatchState::Type State)
         {
             if (&Machine == HostMachine)
@@ -273,6 +278,7 @@ public:
         {
         case FMatchCounter::EChange::Started:
             KillsThisMatch = 0;
+            StatsThisMatch = FMatchStats();
             if (Counter.GetMatchesStarted() == 1)
             {
                 PlanLateJoins();
@@ -281,6 +287,8 @@ public:
         case FMatchCounter::EChange::Ended:
             LastEndEntries = Standing();
             Scoreboards.Add(FScoreboard(LastEndEntries));
+            Results.Add({Scoreboards.Last(), StatsThisMatch,
+                         Counter.GetEndSeconds() - Counter.GetStartSeconds(), true});
             HostWorldsAtLastEnd = Recorder->GetWorldsSeen(*HostMachine);
             for (FSeat& Seat : Seats)
             {
@@ -385,8 +393,8 @@ public:
         Progress.Matches = Settings.Matches;
         const int32 Started = Counter.GetMatchesStarted();
         const int32 Ended = Counter.GetMatchesEnded();
-        Progress.Match =
-            std::clamp(std::max(Started, Ended + (Ended < Started ? 0 : 1)), 1, Settings.Matches);
+        // Before a match starts (its warm-up, the loading of its map) the next one is shown.
+        Progress.Match = std::clamp(Ended < Started ? Started : Ended + 1, 1, Settings.Matches);
         if (const ADeathMatch_GameState* GameState = HostGameState())
         {
             Progress.State = MatchState::GetName(GameState->GetMatchState());
@@ -394,14 +402,16 @@ public:
             if (GameState->IsMatchInProgress())
             {
                 Progress.MatchSeconds = Runtime.GetElapsedSeconds() - Counter.GetStartSeconds();
+                Progress.Kills = KillsThisMatch;
             }
-            else if (GameState->HasMatchEnded() && Counter.GetMatchesEnded() > 0)
+            else if (GameState->HasMatchEnded() && Ended > 0)
             {
-                // The pause after a match shows the clock where the match stopped.
+                // The pause after a match shows that match: its clock where it stopped, its kills.
+                Progress.Match = std::clamp(Ended, 1, Settings.Matches);
                 Progress.MatchSeconds = Counter.GetEndSeconds() - Counter.GetStartSeconds();
+                Progress.Kills = KillsThisMatch;
             }
         }
-        Progress.Kills = KillsThisMatch;
         Progress.Frame = Runtime.GetFrame();
         Progress.GameSeconds = Runtime.GetElapsedSeconds();
         return Progress;
@@ -411,6 +421,12 @@ public:
     {
         FMatchReport Report;
         Report.Scoreboards = Scoreboards;
+        Report.Results = Results;
+        if (Counter.GetMatchesStarted() > Counter.GetMatchesEnded())
+        {
+            Report.Results.Add({FScoreboard(Standing()), StatsThisMatch,
+                                Runtime.GetElapsedSeconds() - Counter.GetStartSeconds(), false});
+        }
         Report.MatchesPlayed = Counter.GetMatchesEnded();
         Report.bCompleted = bDone && LastMatchEnded();
         Report.Final = Report.bCompleted ? Scoreboards.Last() : FScoreboard(Standing());

@@ -18,6 +18,7 @@
 
 #include "Game/Match/KillFeed.h"
 #include "Game/Match/MatchSettings.h"
+#include "Game/Match/MatchStats.h"
 #include "Game/Match/Scoreboard.h"
 
 class FMachine;
@@ -37,16 +38,29 @@ struct FMatchProgress
     int32 RemainingSeconds = 0;
     // Seconds since the current match started (0 before it does; during the pause after it, its length).
     double MatchSeconds = 0.0;
+    // Kills (deaths with a killer) in the match shown: 0 in its warm-up, its own during the pause after it.
     int32 Kills = 0;
     int64 Frame = 0;
     // Game time since the run began.
     double GameSeconds = 0.0;
 };
 
+// One match of the run, as the host saw it.
+struct FMatchResult
+{
+    FScoreboard Board;
+    FMatchStats Stats;
+    // From its start to its end (or to the end of the run, for a match cut short).
+    double Seconds = 0.0;
+    bool bEnded = false;
+};
+
 struct FMatchReport
 {
     // One per match that ended, in order, as the host's player states stood when it ended.
     TArray<FScoreboard> Scoreboards;
+    // Every match played, the one under way when the run was cut short last (bEnded false).
+    TArray<FMatchResult> Results;
     // The standing when the run stopped (the last match's, or the current one's if it was cut short).
     FScoreboard Final;
     int32 MatchesPlayed = 0;

@@ -1,7 +1,7 @@
 // kaz match [options]: a whole deathmatch between bot pilots, every player on its own machine, all of
 // them in this process on the in-process network. Prints the kill feed as it happens, a progress line on
 // a terminal while the virtual clock runs, then the scoreboard, the wall time and the speed-up.
-//   --json: the final scoreboard as JSON on standard output (the kill feed goes to standard error).
+//   --json: the run as JSON on standard output (the kill feed goes to standard error).
 //   --quiet: no kill feed and no progress line.
 
 #include "Commands.h"
@@ -150,7 +150,9 @@ void Add_Match_Command(CLI::App& Program, Command_Runner& Chosen)
     Command->add_flag("--realtime", Settings.bRealtime, "Run on the wall clock instead of the virtual clock");
     Command->add_option("--trace", Options->Trace_Path, "Write the match trace (JSON Lines) to FILE")
         ->type_name("FILE");
-    Command->add_flag("--json", Options->Json, "Print the final scoreboard as JSON on standard output");
+    Command->add_flag("--json", Options->Json,
+                      "Print the run as JSON on standard output: every match's standing, what each player "
+                      "did, the totals (the feed goes to standard error)");
     Command->add_flag("--quiet", Options->Quiet, "No kill feed, no progress line");
     Command->callback(
         [Options, &Chosen]

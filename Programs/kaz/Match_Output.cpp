@@ -2,9 +2,14 @@
 
 #include "Counted.h"
 
+#include "Game/Match/MatchReportJson.h"
+#include "Game/Match/TextColumns.h"
+
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace
@@ -15,12 +20,33 @@ std::string Clock_Text(int32 Seconds)
 {
     return fmt::format("{}:{:02}", Seconds / 60, Seconds % 60);
 }
+
+// The match states as a player names them.
+std::string Player_Words(const std::string& State)
+{
+    static const std::map<std::string, std::string> Words = {{"EnteringMap", "loading"},
+                                                             {"WaitingToStart", "warm-up"},
+                                                             {"InProgress", "playing"},
+                                                             {"WaitingPostMatch", "post-match"},
+                                                             {"LeavingMap", "post-match"}};
+    const auto Found = Words.find(State);
+    return Found == Words.end() ? "loading" : Found->second;
+}
+
+// Columns the progress line may take: one less than the terminal's width, so that it never reaches the
+// last column (where some terminals wrap at once).
+int32 Progress_Columns()
+{
+    winsize Size{};
+    const int32 Width = ioctl(STDOUT_FILENO, TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0 ? Size.ws_col : 80;
+    return std::max(1, Width - 1);
+}
 } // namespace
 
 Match_Output::Match_Output(const FMatchSettings& InSettings, bool bInJson, bool bInQuiet)
     : Settings(InSettings), bJson(bInJson), bQuiet(bInQuiet), Text(bInJson ? stderr : stdout)
 {
-    bShow_Progress = !bQuiet && !bJson && !Settings.bRealtime && isatty(STDOUT_FILENO);
+    bShow_Progress = !bQuiet && !bJson && isatty(STDOUT_FILENO);
 }
 
 void Match_Output::started()
@@ -84,9 +110,11 @@ void Match_Output::progress(const FMatchProgress& Progress, std::chrono::steady_
     Next_Progress = Wall + Progress_Interval;
     const double Wall_Seconds = std::chrono::duration<double>(Wall).count();
     const double Speed = Wall_Seconds > 0.0 ? Progress.GameSeconds / Wall_Seconds : 0.0;
-    fmt::print(stdout, "\r\x1b[K{} match {}/{} {} {} left, {} kills, {:.1f}x real time",
-               FormatMatchClock(Progress.MatchSeconds), Progress.Match, Progress.Matches, Progress.State,
-               Clock_Text(Progress.RemainingSeconds), Progress.Kills, Speed);
+    const std::string Line = fmt::format(
+        "{} match {}/{}, {}, {} left, {}, {:.1f}x real time", FormatMatchClock(Progress.MatchSeconds),
+        Progress.Match, Progress.Matches, Player_Words(Progress.State), Clock_Text(Progress.RemainingSeconds),
+        Counted(Progress.Kills, "kill", "kills"), Speed);
+    fmt::print(stdout, "\r\x1b[K{}", FitTextColumns(Line, Progress_Columns()));
     std::fflush(stdout);
     bProgress_Shown = true;
 }
@@ -97,14 +125,7 @@ void Match_Output::finished(const FMatchReport& Report, double Wall_Seconds)
     const double Speed = Wall_Seconds > 0.0 ? Report.GameSeconds / Wall_Seconds : 0.0;
     if (bJson)
     {
-        nlohmann::ordered_json Shown = Report.Final.ToJson();
-        Shown["seed"] = Settings.Seed;
-        Shown["matches_played"] = Report.MatchesPlayed;
-        Shown["completed"] = Report.bCompleted;
-        Shown["frames"] = Report.Frames;
-        Shown["game_seconds"] = Report.GameSeconds;
-        Shown["wall_seconds"] = Wall_Seconds;
-        Shown["speed_up"] = Speed;
+        const nlohmann::ordered_json Shown = MatchReportToJson(Report, Settings.Seed, Wall_Seconds);
         fmt::print(stdout, "{}\n", Shown.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
         std::fflush(stdout);
         return;

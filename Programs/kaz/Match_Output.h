@@ -1,7 +1,8 @@
 #pragma once
-// What `kaz match` prints: the seed, the kill feed, a progress line on a terminal, the scoreboards and
-// the run's wall time and speed-up; or, with --json, the final scoreboard as JSON on standard output and
-// the rest on standard error.
+// What `kaz match` prints: the seed, the kill feed, a progress line on a terminal (cut to its width,
+// the match state in a player's words, the kills of the match shown), the scoreboards and the run's
+// wall time and speed-up; or, with --json, the run as JSON on standard output and the rest on standard
+// error.
 
 #include "Game/Match/MatchRunner.h"
 

@@ -129,6 +129,36 @@ TEST(MatchRunner, PlaysAMatchWithSpectatorsAndLatePlayersToItsReload)
         EXPECT_LE(Entry.MatchSeconds, 61.0);
     }
 
+    // What each player did agrees with the feed and the standing, and every shot the host relayed (a
+    // laser's pair of projectiles among them) counts once for its shooter.
+    ASSERT_EQ(Report.Results.Num(), 1);
+    EXPECT_TRUE(Report.Results[0].bEnded);
+    std::map<int32, int32> ShotsBy;
+    for (const nlohmann::json& Line : Run.Lines)
+    {
+        if (Line["kind"] == "rpc" && Line["machine"] == "host" &&
+            Line["name"] == "RPC_SpawnProjectileOnClients")
+        {
+            ++ShotsBy[Line["args"]["_OwnerId"].get<int32>()];
+        }
+    }
+    int32 Shots = 0;
+    for (const FScoreboardRow& Row : Report.Results[0].Board.GetRows())
+    {
+        const FPlayerMatchStats Did = Report.Results[0].Stats.Get(Row.Entry.PlayerId);
+        int32 Kills = 0, Deaths = Did.DeathsLeftArena + Did.DeathsOutOfOxygen + Did.DeathsOther;
+        for (int32 Weapon = 0; Weapon < FPlayerMatchStats::Weapons; ++Weapon)
+        {
+            Kills += Did.KillsByWeapon[Weapon];
+            Deaths += Did.DeathsByWeapon[Weapon];
+        }
+        EXPECT_EQ(Kills, Row.Entry.Kills) << Row.Entry.PlayerName.ToUtf8();
+        EXPECT_EQ(Deaths, Row.Entry.Deaths) << Row.Entry.PlayerName.ToUtf8();
+        EXPECT_EQ(Did.GetShots(), ShotsBy[Row.Entry.PlayerId]) << Row.Entry.PlayerName.ToUtf8();
+        Shots += Did.GetShots();
+    }
+    EXPECT_GT(Shots, 0);
+
     // On every machine, the late one too: the start, the kill feed, the end, the reload, in that order.
     const std::set<std::string> Flow = {"EventGameStart", "EventKillMessage", "EventGameTerminate",
                                         "EventGameChangeLevel"};
@@ -223,6 +253,47 @@ TEST(MatchRunner, PlaysMatchesInARowThroughTheRestarts)
             Best = std::max(Best, Row.Entry.Kills);
         }
         EXPECT_EQ(Best, 3);
+    }
+}
+
+// The progress shows the match under way with its own kills: none in a warm-up, and in the pause after
+// a match still that match (not the next one with the last one's kills).
+TEST(MatchRunner, ProgressShowsEachMatchWithItsOwnKills)
+{
+    FMatchSettings Settings = ShortMatch(3);
+    Settings.Matches = 2;
+    Settings.MaxFrags = 3;
+    FMatchRunner Runner(Settings);
+    int32 Ended = 0;
+    std::map<int32, int32> KillsIn;
+    Runner.OnKill = [&](const FKillFeedEntry& Entry) { KillsIn[Ended + 1] += Entry.bSuicide ? 0 : 1; };
+    Runner.OnMatchEnded = [&](int32, const FScoreboard&) { ++Ended; };
+    std::string Error;
+    ASSERT_TRUE(Runner.Start(Error)) << Error;
+    std::set<std::pair<int32, std::string>> Seen;
+    while (Runner.StepFrame())
+    {
+        const FMatchProgress Progress = Runner.GetProgress();
+        Seen.insert({Progress.Match, Progress.State});
+        // Leaving the map still belongs to the match that ended.
+        if (Progress.State == "InProgress" || Progress.State == "WaitingPostMatch" ||
+            Progress.State == "LeavingMap")
+        {
+            ASSERT_EQ(Progress.Match, Progress.State == "InProgress" ? Ended + 1 : Ended) << Progress.State;
+            ASSERT_EQ(Progress.Kills, KillsIn[Progress.Match]) << "match " << Progress.Match;
+        }
+        else
+        {
+            ASSERT_EQ(Progress.Kills, 0) << Progress.State << " of match " << Progress.Match;
+        }
+    }
+    Runner.Finish();
+    for (const int32 Match : {1, 2})
+    {
+        for (const char* State : {"WaitingToStart", "InProgress", "WaitingPostMatch"})
+        {
+            EXPECT_TRUE(Seen.count({Match, State})) << State << " of match " << Match;
+        }
     }
 }
 

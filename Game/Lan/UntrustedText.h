@@ -1,7 +1,8 @@
 #pragma once
-// Text from the network is untrusted: before it is shown, every control character, escape sequence
-// introducer and non-ASCII unit is written escaped (\xNN, \uNNNN), and a backslash as \\, so what is
-// shown is exactly what was received and nothing in it acts on a terminal or a text widget.
+// Text from the network is untrusted. Before it is shown, whatever could act on a terminal or hide what
+// was received is written escaped: control characters (C0, DEL, C1: so every escape sequence loses its
+// introducer) as \xNN, a UTF-16 surrogate without its pair as \uNNNN, and a backslash as \\. Every
+// other character is written as itself, in UTF-8: "Zoé" and "火" read as they were typed.
 
 #include "Core/String.h"
 

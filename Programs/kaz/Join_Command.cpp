@@ -72,7 +72,7 @@ int Run_Join(const FLanJoinSettings& Settings)
     }
     else
     {
-        fmt::print(stderr, "{}\n", Text);
+        fmt::print(stderr, "kaz: {}\n", Text);
     }
     return Join.GetExitStatus();
 }

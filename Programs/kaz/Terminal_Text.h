@@ -1,8 +1,6 @@
 #pragma once
-// Text from the network is untrusted. Before it reaches a terminal, whatever could act on the terminal
-// or hide what was received is shown escaped: control characters (C0, DEL, C1: so every escape
-// sequence loses its introducer) as \xNN, a UTF-16 surrogate without its pair as \uNNNN, and a backslash
-// as \\. Every other character is printed as itself, in UTF-8: "Zoé" and "火" read as they were typed.
+// Text from the network on its way to a terminal: escaped as EscapeUntrustedText says (control
+// characters, unpaired surrogates and the backslash), every other character printed as UTF-8.
 
 #include "Core/String.h"
 

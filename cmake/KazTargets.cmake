@@ -45,6 +45,8 @@ function(kaz_library NAME)
         target_include_directories(${NAME} PUBLIC ${INCLUDES})
         target_link_libraries(${NAME} PUBLIC ${ARG_LINK})
         target_compile_definitions(${NAME} PUBLIC ${ARG_DEFINES})
+        # The programs need it where they are installed.
+        install(TARGETS ${NAME} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
     else()
         add_library(${NAME} INTERFACE)
         target_include_directories(${NAME} INTERFACE ${INCLUDES})

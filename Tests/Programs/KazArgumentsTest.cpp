@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 TEST(Kaz_Arguments, BadArgumentsGiveOneLineAndStatusTwo)
@@ -105,5 +106,36 @@ TEST(Kaz_Arguments, InterruptedJobsExitWithTheSignalsStatus)
         const Kaz_Result Result = Match.wait(std::chrono::seconds(20));
         EXPECT_EQ(Result.Exit_Status, Status) << Result.Errors;
         EXPECT_NE(Result.Output.find("Stopped before the end"), std::string::npos) << Result.Output;
+    }
+}
+
+// A socket error is one line without a source path; --verbose adds the place, on the same line. The
+// sends fail for real: kaz runs in a network namespace of its own whose loopback is down, so no
+// packet can leave it.
+TEST(Kaz_Arguments, SocketErrorsAreOneLineAndNameTheSourceOnlyWhenVerbose)
+{
+    const std::regex Plain(R"(kaz: socket error: [^\n]+ \(Error #\d+\))");
+    const std::regex Verbose(R"(kaz: socket error: [^\n]+ \(Error #\d+\) at [^\n]+\.cpp:\d+)");
+    for (const bool bVerbose : {false, true})
+    {
+        std::vector<std::string> Arguments = {"advertise", "Unheard", "--for", "2.5"};
+        if (bVerbose)
+        {
+            Arguments.insert(Arguments.begin(), "--verbose");
+        }
+        Kaz_Process Advertiser(Arguments, {"/usr/bin/unshare", "--net"});
+        ASSERT_TRUE(Advertiser.started());
+        const Kaz_Result Result = Advertiser.wait(std::chrono::seconds(20));
+        if (Result.Errors.find("unshare:") != std::string::npos)
+        {
+            GTEST_SKIP() << "no network namespace here: " << Result.Errors;
+        }
+        std::istringstream Lines(Result.Errors);
+        int Reports = 0;
+        for (std::string Line; std::getline(Lines, Line); ++Reports)
+        {
+            EXPECT_TRUE(std::regex_match(Line, bVerbose ? Verbose : Plain)) << Line;
+        }
+        EXPECT_GT(Reports, 0) << "the send to an unreachable group was not reported";
     }
 }

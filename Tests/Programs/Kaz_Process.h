@@ -27,7 +27,9 @@ struct Kaz_Result
 class Kaz_Process
 {
 public:
-    explicit Kaz_Process(const std::vector<std::string>& Arguments)
+    // Launcher, when given, is a program (by its full path) and its arguments that run kaz in turn.
+    explicit Kaz_Process(const std::vector<std::string>& Arguments,
+                         const std::vector<std::string>& Launcher = {})
     {
         int Output_Pipe[2];
         int Error_Pipe[2];
@@ -43,7 +45,8 @@ public:
         posix_spawn_file_actions_addclose(&Actions, Output_Pipe[0]);
         posix_spawn_file_actions_addclose(&Actions, Error_Pipe[0]);
 
-        std::vector<std::string> Words = {KAZ_PROGRAM_PATH};
+        std::vector<std::string> Words = Launcher;
+        Words.push_back(KAZ_PROGRAM_PATH);
         Words.insert(Words.end(), Arguments.begin(), Arguments.end());
         std::vector<char*> Argv;
         for (std::string& Word : Words)
@@ -51,7 +54,7 @@ public:
             Argv.push_back(Word.data());
         }
         Argv.push_back(nullptr);
-        if (posix_spawn(&Child, KAZ_PROGRAM_PATH, &Actions, nullptr, Argv.data(), environ) != 0)
+        if (posix_spawn(&Child, Words.front().c_str(), &Actions, nullptr, Argv.data(), environ) != 0)
         {
             Child = -1;
         }

@@ -123,7 +123,8 @@ nlohmann::ordered_json TotalsJson(const TArray<FMatchResult>& Results)
         Summed.Add(Entries[Name]);
     }
     nlohmann::ordered_json Players = nlohmann::ordered_json::array();
-    for (const FScoreboardRow& Row : FScoreboard(Summed).GetRows())
+    const FScoreboard Board(Summed);
+    for (const FScoreboardRow& Row : Board.GetRows())
     {
         Players.push_back(StandingJson(Row, Stats[Row.Entry.PlayerName.ToUtf8()], false));
     }

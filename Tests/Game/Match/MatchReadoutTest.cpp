@@ -68,6 +68,8 @@ TEST(KillFeed, LinesWithTheMatchClock)
         {{141.0, -1, "", 5, "Echo", -1, true, ESuicideCause::LeftArena}, "[02:21] Echo left the arena"},
         {{142.0, -1, "", 5, "Echo", -1, true, ESuicideCause::OutOfOxygen}, "[02:22] Echo ran out of oxygen"},
         {{0.0, 1, "Alpha", 2, "Bravo", 0, false}, "[00:00] Alpha killed Bravo with laser"},
+        {{5.0, 1, FString::FromUtf8("Zoé"), 2, FString::FromUtf8("火"), 0, false},
+         "[00:05] Zoé killed 火 with laser"},
         {{59.99, 1, "Alpha", 2, "Bravo", 2, false}, "[00:59] Alpha killed Bravo with gatling"},
         {{6000.0, 1, "Alpha", 2, "Bravo", 3, false}, "[100:00] Alpha killed Bravo with tesla"},
         {{-3.0, 1, "Alpha", 2, "Bravo", 9, false}, "[00:00] Alpha killed Bravo with weapon 9"},

@@ -52,10 +52,6 @@ public:
     FShipControls Think(const AKAZ_Original_Controller* Ship, const ADefaultPlayerState* Player,
                         bool bShipDown, float DeltaSeconds);
 
-    EState GetState() const { return State; }
-    const FBotSettings& GetSettings() const { return Settings; }
-    // The player hunted, -1 for none.
-    int32 GetTargetPlayerId() const { return TargetPlayerId; }
 
     // Oxygen below which a mindful pilot goes for a tank, and above which it stops.
     static constexpr float LowOxygen = 40.f;

@@ -1,19 +1,5 @@
 #include "Content/Bots/BotSettings.h"
 
-const char* GetBotTemperamentName(EBotTemperament Temperament)
-{
-    switch (Temperament)
-    {
-    case EBotTemperament::Careful:
-        return "Careful";
-    case EBotTemperament::Forgetful:
-        return "Forgetful";
-    case EBotTemperament::Reckless:
-        return "Reckless";
-    }
-    return "Careful";
-}
-
 FBotSettings& GetBotSettings()
 {
     return FMachineContext::Current().GetLocal<FBotSettings>();

@@ -18,8 +18,6 @@ enum class EBotTemperament : uint8
     Reckless,
 };
 
-const char* GetBotTemperamentName(EBotTemperament Temperament);
-
 struct FBotSettings
 {
     bool bEnabled = false;

@@ -28,12 +28,9 @@ public:
 
     // The player's input for this frame.
     void SetControls(const FShipControls& Controls) { m_Controls = Controls; }
-    const FShipControls& GetControls() const { return m_Controls; }
 
     AKAZ_Original_Controller* GetShip() const;
     ADefaultPlayerState* GetDefaultPlayerState() const;
-    // The bot flying for this machine's player, once it took over; null for a player at the keys.
-    FBotPilot* GetBotPilot() const { return m_Bot.get(); }
     // Between EventClientDie and EventRespawn on the player's machine.
     bool IsShipDown() const { return m_bShipDown; }
 

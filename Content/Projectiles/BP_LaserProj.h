@@ -11,8 +11,6 @@ class ABP_LaserProj : public AWeaponProjectile
 public:
     void HandleLaunch(const FVector& Start, const FVector& End) override;
 
-    bool IsLaunched() const { return m_bLaunched; }
-
 protected:
     void DecideOnServer() override;
     void Fly(float DeltaSeconds) override;

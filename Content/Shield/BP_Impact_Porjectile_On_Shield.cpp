@@ -27,7 +27,3 @@ void ABP_Impact_Porjectile_On_Shield::Tick(float DeltaSeconds)
     }
 }
 
-FVector ABP_Impact_Porjectile_On_Shield::GetMarkLocation() const
-{
-    return Mark->GetComponentLocation();
-}

@@ -16,8 +16,6 @@ public:
 
     void Tick(float DeltaSeconds) override;
 
-    // Where the mark sits on the shield.
-    FVector GetMarkLocation() const;
 
     static constexpr float ShieldRadius = 50000.f;
     static constexpr float MarkSeconds = 2.f;

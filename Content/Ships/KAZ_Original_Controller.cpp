@@ -81,10 +81,6 @@ ADefaultPlayerState* AKAZ_Original_Controller::GetDefaultPlayerState() const
     return Cast<ADefaultPlayerState>(GetPlayerState());
 }
 
-FVector AKAZ_Original_Controller::GetVelocity() const
-{
-    return GetActorForwardVector() * m_Speed;
-}
 
 void AKAZ_Original_Controller::ResetFlight()
 {

@@ -30,13 +30,11 @@ public:
 
     // The controller hands over the controls it allows each frame.
     void SetControls(const FShipControls& Controls) { m_Controls = Controls; }
-    const FShipControls& GetControls() const { return m_Controls; }
 
     // The flying machine's view of the ship.
     int32 GetWeaponType() const { return m_WeaponType; }
     int32 GetShotsLeft() const { return m_ShotsLeft; }
     float GetSpeed() const { return m_Speed; }
-    FVector GetVelocity() const;
     bool IsBoosted() const { return m_BoostSecondsLeft > 0.f; }
     float GetBoostSecondsLeft() const { return m_BoostSecondsLeft; }
     // Back to the laser, at rest (after a death).
@@ -45,7 +43,6 @@ public:
     // Server: a pod's weapon or booster was taken by this ship.
     void GiveWeapon(int32 WeaponType);
     void GiveBoost();
-    int32 GetWeaponPickups() const { return m_WeaponPickups; }
 
     ADefaultPlayerState* GetDefaultPlayerState() const;
 

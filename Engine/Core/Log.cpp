@@ -3,7 +3,6 @@
 #include "Core/MachineContext.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -11,7 +10,6 @@ struct FLogState
 {
     std::deque<FLogLine> Lines;
     size_t Capacity = FLog::DefaultCapacity;
-    bool bEchoToStderr = false;
 };
 
 FLogState& State()
@@ -24,10 +22,6 @@ void FLog::Write(const FString& Text)
 {
     FMachineContext& Context = FMachineContext::Current();
     FLogState& Log = Context.GetLocal<FLogState>();
-    if (Log.bEchoToStderr)
-    {
-        std::fprintf(stderr, "[%s] %s\n", Context.GetName().ToUtf8().c_str(), Text.ToUtf8().c_str());
-    }
     if (Log.Capacity == 0)
     {
         return;
@@ -51,10 +45,6 @@ bool FLog::HasLine(const FString& Text)
                        [&Text](const FLogLine& Line) { return Line.Text == Text; });
 }
 
-void FLog::Clear()
-{
-    State().Lines.clear();
-}
 
 void FLog::SetCapacity(int32 MaxLines)
 {
@@ -66,7 +56,3 @@ void FLog::SetCapacity(int32 MaxLines)
     }
 }
 
-void FLog::SetEchoToStderr(bool bEcho)
-{
-    State().bEchoToStderr = bEcho;
-}

@@ -20,18 +20,15 @@ struct FLogLine
 class FLog
 {
 public:
-    // Records a line on the current machine (and echoes it when asked). Called by KAZ_LOG.
+    // Records a line on the current machine. Called by KAZ_LOG.
     static void Write(const FString& Text);
 
     // The current machine's lines, oldest first; the oldest go once the capacity is reached.
     static const std::deque<FLogLine>& GetLines();
     // Whether the current machine recorded exactly this line.
     static bool HasLine(const FString& Text);
-    static void Clear();
 
     static void SetCapacity(int32 MaxLines);
-    // Also prints each line to stderr, prefixed with the machine's name.
-    static void SetEchoToStderr(bool bEcho);
 
     static constexpr int32 DefaultCapacity = 10000;
 };

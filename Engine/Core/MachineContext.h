@@ -23,7 +23,6 @@ public:
 
     // The machine's name as traces and logs show it ("host", "client1", ...).
     const FString& GetName() const { return Name; }
-    void SetName(const FString& InName) { Name = InName; }
 
     // Frame number and world time of the machine's current frame, set by the runtime before each step
     // and read by diagnostics that stamp what they record.

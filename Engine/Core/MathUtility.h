@@ -29,15 +29,10 @@ struct FMath
     static float Sin(float Value) { return std::sin(Value); }
     static float Cos(float Value) { return std::cos(Value); }
     static float Atan2(float Y, float X) { return std::atan2(Y, X); }
-    static float Fmod(float X, float Y) { return std::fmod(X, Y); }
 
     static constexpr float DegreesToRadians(float Degrees) { return Degrees * (PI / 180.f); }
     static constexpr float RadiansToDegrees(float Radians) { return Radians * (180.f / PI); }
 
-    static bool IsNearlyEqual(float A, float B, float Tolerance = SMALL_NUMBER)
-    {
-        return Abs(A - B) <= Tolerance;
-    }
     static bool IsNearlyZero(float Value, float Tolerance = SMALL_NUMBER) { return Abs(Value) <= Tolerance; }
 
     // An angle in degrees brought into (-180, 180].

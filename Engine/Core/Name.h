@@ -14,7 +14,6 @@ public:
     bool IsNone() const { return Text.IsEmpty(); }
 
     friend bool operator==(const FName& A, const FName& B) { return A.Text == B.Text; }
-    friend bool operator!=(const FName& A, const FName& B) { return !(A == B); }
     friend bool operator<(const FName& A, const FName& B) { return A.Text < B.Text; }
 
 private:
@@ -23,7 +22,3 @@ private:
 
 inline const FName NAME_None;
 
-template <> struct std::hash<FName>
-{
-    size_t operator()(const FName& Name) const noexcept { return std::hash<FString>()(Name.ToString()); }
-};

@@ -126,7 +126,3 @@ FQuat FQuat::Slerp(const FQuat& A, const FQuat& InB, float Alpha)
     return Result;
 }
 
-FString FQuat::ToString() const
-{
-    return FString::Printf("X=%.6f Y=%.6f Z=%.6f W=%.6f", X, Y, Z, W);
-}

@@ -9,10 +9,6 @@ bool FRotator::Equals(const FRotator& R, float Tolerance) const
            FMath::Abs(FMath::NormalizeAxis(Roll - R.Roll)) <= Tolerance;
 }
 
-bool FRotator::IsNearlyZero(float Tolerance) const
-{
-    return Equals(ZeroRotator, Tolerance);
-}
 
 FRotator FRotator::GetNormalized() const
 {
@@ -32,15 +28,6 @@ FVector FRotator::Vector() const
     return {CosPitch * FMath::Cos(YawRadians), CosPitch * FMath::Sin(YawRadians), FMath::Sin(PitchRadians)};
 }
 
-FVector FRotator::RotateVector(const FVector& V) const
-{
-    return Quaternion().RotateVector(V);
-}
-
-FVector FRotator::UnrotateVector(const FVector& V) const
-{
-    return Quaternion().UnrotateVector(V);
-}
 
 FString FRotator::ToString() const
 {

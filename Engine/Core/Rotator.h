@@ -24,20 +24,13 @@ struct FRotator
     {
         return {Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll};
     }
-    constexpr FRotator operator-(const FRotator& R) const
-    {
-        return {Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll};
-    }
     constexpr FRotator operator*(float Scale) const { return {Pitch * Scale, Yaw * Scale, Roll * Scale}; }
-    FRotator& operator+=(const FRotator& R) { return *this = *this + R; }
     constexpr bool operator==(const FRotator& R) const
     {
         return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll;
     }
-    constexpr bool operator!=(const FRotator& R) const { return !(*this == R); }
 
     bool Equals(const FRotator& R, float Tolerance = KINDA_SMALL_NUMBER) const;
-    bool IsNearlyZero(float Tolerance = KINDA_SMALL_NUMBER) const;
 
     // Each axis brought into (-180, 180].
     FRotator GetNormalized() const;
@@ -45,8 +38,6 @@ struct FRotator
     FQuat Quaternion() const;
     // The forward axis (X) of this orientation: the direction it points along.
     FVector Vector() const;
-    FVector RotateVector(const FVector& V) const;
-    FVector UnrotateVector(const FVector& V) const;
 
     FString ToString() const;
 };

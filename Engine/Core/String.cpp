@@ -113,10 +113,6 @@ TCHAR LowerUnit(TCHAR Unit)
     return static_cast<TCHAR>(std::towlower(static_cast<wint_t>(Unit)));
 }
 
-TCHAR UpperUnit(TCHAR Unit)
-{
-    return static_cast<TCHAR>(std::towupper(static_cast<wint_t>(Unit)));
-}
 
 bool UnitsEqual(TCHAR Left, TCHAR Right, ESearchCase Case)
 {
@@ -126,7 +122,6 @@ bool UnitsEqual(TCHAR Left, TCHAR Right, ESearchCase Case)
 
 FString::FString(const char* Utf8) : FString(FromUtf8(Utf8 ? std::string_view(Utf8) : std::string_view())) {}
 
-FString::FString(std::string_view Utf8) : FString(FromUtf8(Utf8)) {}
 
 FString::FString(const std::string& Utf8) : FString(FromUtf8(Utf8)) {}
 
@@ -187,11 +182,6 @@ TCHAR FString::operator[](int32 Index) const
     return Units[static_cast<size_t>(Index)];
 }
 
-TCHAR& FString::operator[](int32 Index)
-{
-    assert(Index >= 0 && Index < Len());
-    return Units[static_cast<size_t>(Index)];
-}
 
 FString& FString::operator+=(const FString& Other)
 {
@@ -263,12 +253,6 @@ FString FString::ToLower() const
     return Result;
 }
 
-FString FString::ToUpper() const
-{
-    FString Result = *this;
-    std::transform(Result.Units.begin(), Result.Units.end(), Result.Units.begin(), UpperUnit);
-    return Result;
-}
 
 std::ostream& operator<<(std::ostream& Stream, const FString& String)
 {

@@ -18,7 +18,6 @@ public:
     FString() = default;
     // From UTF-8 text; implicit so that literals read naturally: FString Name = "Ship";
     FString(const char* Utf8);
-    FString(std::string_view Utf8);
     FString(const std::string& Utf8);
     FString(const TCHAR* Units);
     FString(std::u16string Units);
@@ -38,12 +37,9 @@ public:
     std::u16string& GetUnitsMutable() { return Units; }
 
     TCHAR operator[](int32 Index) const;
-    TCHAR& operator[](int32 Index);
 
     FString& operator+=(const FString& Other);
     FString& operator+=(TCHAR Unit);
-    FString& AppendChar(TCHAR Unit) { return *this += Unit; }
-    FString& Append(const FString& Other) { return *this += Other; }
 
     friend FString operator+(FString Left, const FString& Right) { return Left += Right; }
     friend bool operator==(const FString& Left, const FString& Right) { return Left.Units == Right.Units; }
@@ -67,7 +63,6 @@ public:
 
     // Lower-cases each code unit on its own (towlower), as case-insensitive comparisons do.
     FString ToLower() const;
-    FString ToUpper() const;
 
     // printf-style formatting of the forms log lines use: %s (FString or const char*), %i / %d, %u, %p,
     // %f (with optional precision), %%. Arguments are passed as they are; see Core/String.cpp.
@@ -79,12 +74,5 @@ private:
 
 std::ostream& operator<<(std::ostream& Stream, const FString& String);
 
-template <> struct std::hash<FString>
-{
-    size_t operator()(const FString& String) const noexcept
-    {
-        return std::hash<std::u16string>()(String.GetUnits());
-    }
-};
 
 #include "Core/StringFormat.h"

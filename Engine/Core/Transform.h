@@ -28,16 +28,11 @@ struct FTransform
     FQuat GetRotation() const { return Rotation; }
     FRotator Rotator() const { return Rotation.Rotator(); }
     FVector GetScale3D() const { return Scale3D; }
-    void SetLocation(const FVector& V) { Translation = V; }
-    void SetTranslation(const FVector& V) { Translation = V; }
-    void SetRotation(const FQuat& Q) { Rotation = Q; }
-    void SetScale3D(const FVector& S) { Scale3D = S; }
 
     FVector TransformPosition(const FVector& V) const
     {
         return Rotation.RotateVector(V * Scale3D) + Translation;
     }
-    FVector TransformVector(const FVector& V) const { return Rotation.RotateVector(V * Scale3D); }
     FVector InverseTransformPosition(const FVector& V) const;
 
     // (A * B) applies A first, then B: a child's relative transform times its parent's world transform

@@ -9,10 +9,6 @@ FRotator FVector::Rotation() const
     return FRotator(PitchDegrees, YawDegrees, 0.f);
 }
 
-FRotator FVector::ToOrientationRotator() const
-{
-    return Rotation();
-}
 
 FString FVector::ToString() const
 {

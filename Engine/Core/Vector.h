@@ -25,14 +25,10 @@ struct FVector
     constexpr FVector operator+(const FVector& V) const { return {X + V.X, Y + V.Y, Z + V.Z}; }
     constexpr FVector operator-(const FVector& V) const { return {X - V.X, Y - V.Y, Z - V.Z}; }
     constexpr FVector operator*(const FVector& V) const { return {X * V.X, Y * V.Y, Z * V.Z}; }
-    constexpr FVector operator/(const FVector& V) const { return {X / V.X, Y / V.Y, Z / V.Z}; }
     constexpr FVector operator*(float Scale) const { return {X * Scale, Y * Scale, Z * Scale}; }
     constexpr FVector operator/(float Scale) const { return {X / Scale, Y / Scale, Z / Scale}; }
     constexpr FVector operator-() const { return {-X, -Y, -Z}; }
     FVector& operator+=(const FVector& V) { return *this = *this + V; }
-    FVector& operator-=(const FVector& V) { return *this = *this - V; }
-    FVector& operator*=(float Scale) { return *this = *this * Scale; }
-    FVector& operator/=(float Scale) { return *this = *this / Scale; }
     constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
     constexpr bool operator!=(const FVector& V) const { return !(*this == V); }
 
@@ -43,12 +39,9 @@ struct FVector
     {
         return {Y * V.Z - Z * V.Y, Z * V.X - X * V.Z, X * V.Y - Y * V.X};
     }
-    static constexpr float DotProduct(const FVector& A, const FVector& B) { return A | B; }
-    static constexpr FVector CrossProduct(const FVector& A, const FVector& B) { return A ^ B; }
 
     constexpr float SizeSquared() const { return X * X + Y * Y + Z * Z; }
     float Size() const { return FMath::Sqrt(SizeSquared()); }
-    float Size2D() const { return FMath::Sqrt(X * X + Y * Y); }
     static float Dist(const FVector& A, const FVector& B) { return (A - B).Size(); }
     static constexpr float DistSquared(const FVector& A, const FVector& B) { return (A - B).SizeSquared(); }
 
@@ -77,15 +70,10 @@ struct FVector
     // The rotator that points forward along this direction: yaw = atan2(Y, X),
     // pitch = atan2(Z, sqrt(X² + Y²)), roll 0. The zero vector gives the zero rotator.
     FRotator Rotation() const;
-    FRotator ToOrientationRotator() const;
 
     FString ToString() const;
 };
 
-inline constexpr FVector operator*(float Scale, const FVector& V)
-{
-    return V * Scale;
-}
 
 inline constexpr FVector FVector::ZeroVector{0.f, 0.f, 0.f};
 inline constexpr FVector FVector::OneVector{1.f, 1.f, 1.f};

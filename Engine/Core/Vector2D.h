@@ -14,16 +14,8 @@ struct FVector2D
 
     static const FVector2D ZeroVector;
 
-    constexpr FVector2D operator+(const FVector2D& V) const { return {X + V.X, Y + V.Y}; }
     constexpr FVector2D operator-(const FVector2D& V) const { return {X - V.X, Y - V.Y}; }
-    constexpr FVector2D operator*(const FVector2D& V) const { return {X * V.X, Y * V.Y}; }
-    constexpr FVector2D operator/(const FVector2D& V) const { return {X / V.X, Y / V.Y}; }
-    constexpr FVector2D operator*(float Scale) const { return {X * Scale, Y * Scale}; }
-    constexpr FVector2D operator/(float Scale) const { return {X / Scale, Y / Scale}; }
-    FVector2D& operator+=(const FVector2D& V) { return *this = *this + V; }
-    FVector2D& operator-=(const FVector2D& V) { return *this = *this - V; }
     constexpr bool operator==(const FVector2D& V) const { return X == V.X && Y == V.Y; }
-    constexpr bool operator!=(const FVector2D& V) const { return !(*this == V); }
 
     constexpr float SizeSquared() const { return X * X + Y * Y; }
     float Size() const { return FMath::Sqrt(SizeSquared()); }
@@ -31,7 +23,6 @@ struct FVector2D
     {
         return (A - B).SizeSquared();
     }
-    static float Distance(const FVector2D& A, const FVector2D& B) { return (A - B).Size(); }
     bool Equals(const FVector2D& V, float Tolerance = KINDA_SMALL_NUMBER) const
     {
         return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance;

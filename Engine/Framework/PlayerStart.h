@@ -15,8 +15,6 @@ public:
 
     FName PlayerStartTag;
 
-    UCapsuleComponent* GetCapsuleComponent() const { return CapsuleComponent; }
-
 protected:
     void PostActorCreated() override;
 

@@ -8,6 +8,4 @@ struct FUniqueNetIdRepl
 {
     FString Id;
 
-    bool IsValid() const { return !Id.IsEmpty(); }
-    const FString& ToString() const { return Id; }
 };

@@ -39,7 +39,6 @@ public:
 
     // The C++ name of the class ("ABaseProjectile").
     const FString& GetName() const { return Name; }
-    FName GetFName() const { return FName(Name); }
     // The name without its engine prefix letter ("BaseProjectile"), as configuration sections use it.
     FString GetNameWithoutPrefix() const;
     UClass* GetSuperClass() const { return SuperClass; }

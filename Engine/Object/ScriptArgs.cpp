@@ -53,19 +53,3 @@ FString FScriptArgs::ToString() const
     }
     return Text;
 }
-
-bool operator==(const FScriptArgs& A, const FScriptArgs& B)
-{
-    if (A.Num() != B.Num())
-    {
-        return false;
-    }
-    for (int32 Index = 0; Index < A.Num(); ++Index)
-    {
-        if (A[Index].Name != B[Index].Name || !(A[Index].Value == B[Index].Value))
-        {
-            return false;
-        }
-    }
-    return true;
-}

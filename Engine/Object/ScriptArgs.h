@@ -41,7 +41,6 @@ public:
     // name or None.
     FString ToString() const;
 
-    friend bool operator==(const FScriptValue& A, const FScriptValue& B) { return A.Storage == B.Storage; }
 
 private:
     FStorage Storage;
@@ -65,8 +64,6 @@ public:
         return *this;
     }
 
-    int32 Num() const { return Items.Num(); }
-    const FScriptArg& operator[](int32 Index) const { return Items[Index]; }
     auto begin() const { return Items.begin(); }
     auto end() const { return Items.end(); }
 
@@ -88,7 +85,6 @@ public:
     // "Name=Value, Name=Value" in declaration order.
     FString ToString() const;
 
-    friend bool operator==(const FScriptArgs& A, const FScriptArgs& B);
 
 private:
     TArray<FScriptArg> Items;

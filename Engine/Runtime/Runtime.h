@@ -37,7 +37,6 @@ public:
 
     FMachine& AddMachine(const FString& Name, ENetMode NetMode);
     FMachine* FindMachine(const FString& Name) const;
-    const std::vector<std::unique_ptr<FMachine>>& GetMachines() const { return Machines; }
 
     void StepFrame();
     void StepFrames(int32 Count);

@@ -21,8 +21,6 @@ public:
     explicit FRuntimeClock(EClockMode InMode = EClockMode::Virtual,
                            double InStepSeconds = DefaultStepSeconds);
 
-    EClockMode GetMode() const { return Mode; }
-    double GetStepSeconds() const { return StepSeconds; }
 
     // The duration of the frame about to run.
     double NextFrameSeconds();

@@ -15,10 +15,6 @@ AActor::~AActor()
     OwnedComponents.clear();
 }
 
-ENetMode AActor::GetNetMode() const
-{
-    return World ? World->GetNetMode() : NM_Standalone;
-}
 
 void AActor::SetReplicates(bool bInReplicates)
 {
@@ -66,15 +62,6 @@ AActor* AActor::GetOwner() const
     return Owner.Get();
 }
 
-bool AActor::SetRootComponent(USceneComponent* NewRoot)
-{
-    if (NewRoot && NewRoot->GetOwner() != this)
-    {
-        return false;
-    }
-    RootComponent = NewRoot;
-    return true;
-}
 
 FRotator AActor::GetActorRotation() const
 {
@@ -86,25 +73,12 @@ FVector AActor::GetActorScale3D() const
     return RootComponent ? RootComponent->GetComponentScale() : FVector::OneVector;
 }
 
-FTransform AActor::GetActorTransform() const
-{
-    return RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity;
-}
 
 FVector AActor::GetActorForwardVector() const
 {
     return GetActorQuat().GetForwardVector();
 }
 
-FVector AActor::GetActorRightVector() const
-{
-    return GetActorQuat().GetRightVector();
-}
-
-FVector AActor::GetActorUpVector() const
-{
-    return GetActorQuat().GetUpVector();
-}
 
 bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep)
 {
@@ -167,15 +141,6 @@ void AActor::SetActorScale3D(const FVector& NewScale)
     }
 }
 
-bool AActor::SetActorTransform(const FTransform& NewTransform)
-{
-    if (!RootComponent)
-    {
-        return false;
-    }
-    RootComponent->SetWorldTransform(NewTransform);
-    return true;
-}
 
 void AActor::BeginPlay() {}
 

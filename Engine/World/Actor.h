@@ -36,7 +36,6 @@ public:
     bool bReplicates = false;
     bool bReplicateMovement = false;
     bool bNetUseOwnerRelevancy = false;
-    ENetMode GetNetMode() const;
     bool HasAuthority() const { return Role == ROLE_Authority; }
     void SetReplicates(bool bInReplicates);
     // Replicated only to the connection that owns it (a player controller).
@@ -77,7 +76,6 @@ public:
     // Components.
     USceneComponent* RootComponent = nullptr;
     USceneComponent* GetRootComponent() const { return RootComponent; }
-    bool SetRootComponent(USceneComponent* NewRoot);
     const std::vector<std::unique_ptr<UActorComponent>>& GetOwnedComponents() const
     {
         return OwnedComponents;
@@ -115,10 +113,7 @@ public:
     FRotator GetActorRotation() const;
     FQuat GetActorQuat() const { return RootComponent ? RootComponent->GetComponentQuat() : FQuat::Identity; }
     FVector GetActorScale3D() const;
-    FTransform GetActorTransform() const;
     FVector GetActorForwardVector() const;
-    FVector GetActorRightVector() const;
-    FVector GetActorUpVector() const;
     bool SetActorLocation(const FVector& NewLocation, bool bSweep = false);
     bool SetActorRotation(const FRotator& NewRotation);
     bool SetActorRotation(const FQuat& NewRotation);
@@ -127,7 +122,6 @@ public:
     bool SetActorLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation,
                                      bool bSweep = false);
     void SetActorScale3D(const FVector& NewScale);
-    bool SetActorTransform(const FTransform& NewTransform);
 
     // Life. BeginPlay runs once, when the world begins play or, for later spawns, at spawn. Tick runs
     // every frame while the tick is on. Destroy takes the actor out of play at once: weak references

@@ -2,10 +2,6 @@
 
 KAZ_IMPLEMENT_CLASS(UBoxComponent)
 
-FVector UBoxComponent::GetScaledBoxExtent() const
-{
-    return GetCollisionShape().GetScaled(GetComponentScale()).HalfExtent;
-}
 
 void UBoxComponent::SetBoxExtent(const FVector& Extent)
 {

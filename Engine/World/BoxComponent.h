@@ -8,10 +8,7 @@ class UBoxComponent : public UPrimitiveComponent
     KAZ_DECLARE_CLASS(UBoxComponent, UPrimitiveComponent)
 
 public:
-    const FVector& GetUnscaledBoxExtent() const { return BoxExtent; }
-    FVector GetScaledBoxExtent() const;
     void SetBoxExtent(const FVector& Extent);
-    void InitBoxExtent(const FVector& Extent) { SetBoxExtent(Extent); }
 
     FCollisionShape GetCollisionShape() const override { return FCollisionShape::MakeBox(BoxExtent); }
 

@@ -9,12 +9,6 @@ class UCapsuleComponent : public UPrimitiveComponent
     KAZ_DECLARE_CLASS(UCapsuleComponent, UPrimitiveComponent)
 
 public:
-    float GetUnscaledCapsuleRadius() const { return CapsuleRadius; }
-    float GetUnscaledCapsuleHalfHeight() const { return CapsuleHalfHeight; }
-    // The half height is raised to the radius when smaller.
-    void SetCapsuleSize(float Radius, float HalfHeight);
-    void InitCapsuleSize(float Radius, float HalfHeight) { SetCapsuleSize(Radius, HalfHeight); }
-
     FCollisionShape GetCollisionShape() const override
     {
         return FCollisionShape::MakeCapsule(CapsuleRadius, CapsuleHalfHeight);

@@ -30,9 +30,6 @@ enum ENetMode : uint8
     NM_Client,
 };
 
-// "NM_Standalone", ...; "ROLE_Authority", ...
-const char* GetNetModeName(ENetMode Mode);
-const char* GetNetRoleName(ENetRole Role);
 
 namespace ECollisionEnabled
 {

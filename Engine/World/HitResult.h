@@ -25,5 +25,4 @@ struct FHitResult
 
     AActor* GetActor() const;
     UPrimitiveComponent* GetComponent() const;
-    bool IsValidBlockingHit() const { return bBlockingHit; }
 };

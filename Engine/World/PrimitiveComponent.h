@@ -31,12 +31,10 @@ public:
     virtual FCollisionShape GetCollisionShape() const { return FCollisionShape(); }
 
     void SetCollisionEnabled(ECollisionEnabled::Type NewType);
-    ECollisionEnabled::Type GetCollisionEnabled() const { return CollisionEnabled; }
     // Whether traces and overlap tests see the body.
     bool IsQueryCollisionEnabled() const;
 
     void SetCollisionObjectType(ECollisionChannel Channel);
-    ECollisionChannel GetCollisionObjectType() const { return ObjectType; }
 
     void SetCollisionResponseToAllChannels(ECollisionResponse Response) { CollisionResponse = Response; }
     ECollisionResponse GetCollisionResponse() const { return CollisionResponse; }
@@ -44,7 +42,6 @@ public:
     bool BlocksPlacement() const { return IsQueryCollisionEnabled() && CollisionResponse == ECR_Block; }
 
     void SetGenerateOverlapEvents(bool bGenerate);
-    bool GetGenerateOverlapEvents() const { return bGenerateOverlapEvents; }
 
     void SetSimulatePhysics(bool bSimulate) { bSimulatePhysics = bSimulate; }
     bool IsSimulatingPhysics() const { return bSimulatePhysics; }

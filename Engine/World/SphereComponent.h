@@ -8,11 +8,9 @@ class USphereComponent : public UPrimitiveComponent
     KAZ_DECLARE_CLASS(USphereComponent, UPrimitiveComponent)
 
 public:
-    float GetUnscaledSphereRadius() const { return SphereRadius; }
     // The radius under the component's world scale (its largest axis).
     float GetScaledSphereRadius() const;
     void SetSphereRadius(float Radius);
-    void InitSphereRadius(float Radius) { SetSphereRadius(Radius); }
 
     FCollisionShape GetCollisionShape() const override { return FCollisionShape::MakeSphere(SphereRadius); }
 

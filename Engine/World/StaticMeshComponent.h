@@ -10,7 +10,6 @@ class UStaticMeshComponent : public UPrimitiveComponent
 
 public:
     void SetStaticMesh(FName MeshName, const FCollisionShape& SimpleCollision);
-    FName GetStaticMeshName() const { return MeshName; }
     void SetSimpleCollisionShape(const FCollisionShape& Shape);
 
     FCollisionShape GetCollisionShape() const override { return SimpleCollision; }

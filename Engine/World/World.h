@@ -171,7 +171,6 @@ public:
     bool FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, const FRotator& TestRotation) const;
 
     FCollisionScene& GetCollisionScene() { return *CollisionScene; }
-    const FCollisionScene& GetCollisionScene() const { return *CollisionScene; }
     FTimerManager& GetTimerManager() { return TimerManager; }
 
     // The network driver that replicates this world, if any (set by the driver when it binds the world).

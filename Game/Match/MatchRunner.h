@@ -103,7 +103,6 @@ public:
     // one, or before it joined). Their worlds may be read between frames, never changed.
     FMachine* GetHostMachine() const;
     FMachine* GetPersonMachine() const;
-    const FMatchSettings& GetSettings() const { return Settings; }
 
     // The players' names, in joining order: "Alpha" (the host's), "Bravo", ...
     static FString GetPlayerName(int32 Index);

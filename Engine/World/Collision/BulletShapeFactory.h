@@ -23,10 +23,6 @@ struct FBulletShapeFactory
     static std::unique_ptr<btCollisionShape> MakeShape(const FCollisionShape& ScaledShape);
 
     static btVector3 ToBullet(const FVector& V) { return {V.X, V.Y, V.Z}; }
-    static FVector FromBullet(const btVector3& V)
-    {
-        return {static_cast<float>(V.x()), static_cast<float>(V.y()), static_cast<float>(V.z())};
-    }
     static btTransform ToBullet(const FQuat& Rotation, const FVector& Location)
     {
         return btTransform(btQuaternion(Rotation.X, Rotation.Y, Rotation.Z, Rotation.W), ToBullet(Location));

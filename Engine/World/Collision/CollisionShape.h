@@ -29,7 +29,6 @@ struct FCollisionShape
     bool IsLine() const { return ShapeType == ECollisionShape::Line; }
     bool IsBox() const { return ShapeType == ECollisionShape::Box; }
     bool IsSphere() const { return ShapeType == ECollisionShape::Sphere; }
-    bool IsCapsule() const { return ShapeType == ECollisionShape::Capsule; }
 
     // True for a line and for shapes whose every size is (nearly) zero: they sweep as a line.
     bool IsNearlyZero() const;

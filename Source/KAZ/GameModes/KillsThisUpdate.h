@@ -28,7 +28,6 @@ public:
         Entries.Add(FEntry{KillerId, 1});
     }
 
-    int32 Num() const { return Entries.Num(); }
     auto begin() const { return Entries.begin(); }
     auto end() const { return Entries.end(); }
 

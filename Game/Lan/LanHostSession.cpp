@@ -48,6 +48,13 @@ bool FLanHostSession::Start(std::string& OutError)
         Machine.reset();
         return false;
     }
+    Bots = std::make_unique<FLanHostBots>(Settings.Bots, Settings.Seed, Port, Settings.TimeoutSeconds);
+    if (!Bots->Start(OutError))
+    {
+        Bots.reset();
+        Machine.reset();
+        return false;
+    }
     if (Settings.bAdvertise)
     {
         bAdvertising =
@@ -63,7 +70,7 @@ bool FLanHostSession::StepFrame()
     {
         return false;
     }
-    Machine->StepFrame();
+    StepMachines();
     if (!Machine->GetGame().GetWorld())
     {
         return false;
@@ -101,6 +108,7 @@ void FLanHostSession::Stop()
         // The trace ends after the goodbyes, so that it holds everything the players were sent.
         CloseConnections();
         Machine->Finish();
+        Bots.reset();
         Machine.reset();
     }
 }
@@ -125,7 +133,16 @@ void FLanHostSession::CloseConnections()
     const double Until = Machine->GetRuntime().GetElapsedSeconds() + CloseSeconds;
     while (Machine->GetRuntime().GetElapsedSeconds() < Until)
     {
-        Machine->StepFrame();
+        StepMachines();
+    }
+}
+
+void FLanHostSession::StepMachines()
+{
+    Machine->StepFrame();
+    if (Bots)
+    {
+        Bots->StepFrame();
     }
 }
 

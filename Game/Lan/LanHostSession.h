@@ -13,6 +13,7 @@
 //   while (!Stop_Requested() && Host.StepFrame()) {}
 //   Host.Stop();
 
+#include "Game/Lan/LanHostBots.h"
 #include "Game/Lan/LanHostSettings.h"
 #include "Game/Lan/LanMachine.h"
 
@@ -51,9 +52,12 @@ public:
 
 private:
     void CloseConnections();
+    // The host's frame, then its bots' in the same frame.
+    void StepMachines();
 
     FLanHostSettings Settings;
     std::unique_ptr<FLanMachine> Machine;
+    std::unique_ptr<FLanHostBots> Bots;
     uint16 Port = 0;
     bool bAdvertising = false;
     // When the map was opened again after the last match (runtime seconds).

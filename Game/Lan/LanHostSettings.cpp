@@ -20,6 +20,15 @@ std::string FLanHostSettings::Check() const
     {
         return "--matches must be between 1 and " + std::to_string(MaxMatches);
     }
+    if (Bots < 0)
+    {
+        return "--bots must be 0 or more";
+    }
+    if (Bots > MaxPlayers - 1)
+    {
+        return "--bots " + std::to_string(Bots) + " leaves no room for the host's own player: at most " +
+               std::to_string(MaxPlayers - 1) + " bots with --max " + std::to_string(MaxPlayers);
+    }
     if (Name.IsEmpty())
     {
         return "--name must not be empty";

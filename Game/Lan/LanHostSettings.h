@@ -28,6 +28,9 @@ struct FLanHostSettings
     FString Map = "/Game/Maps/Arena";
     // The host's own player.
     FString PlayerName = "Host";
+    // Bot pilots that join the host from its own process and take places of the match, after the host's
+    // own player: at most MaxPlayers - 1.
+    int32 Bots = 0;
     // Seeds the host's runtime and its bot.
     uint32 Seed = 1;
 

@@ -59,6 +59,11 @@ bool FLanMachine::OpenTrace(const std::string& Path, std::string& OutError)
 void FLanMachine::StepFrame()
 {
     Pacer.WaitForFrame();
+    StepFrameNow();
+}
+
+void FLanMachine::StepFrameNow()
+{
     Runtime.StepFrame();
     if (Recorder)
     {

@@ -55,6 +55,8 @@ public:
 
     // Waits for the frame's time to come (at most one frame), then steps it.
     void StepFrame();
+    // Steps a frame at once: for a machine stepped within another one's frame, whose pacer has waited.
+    void StepFrameNow();
 
     // The standing as this machine's player states hold it.
     FScoreboard GetStanding() const;

@@ -1,8 +1,9 @@
-// kaz host [--name NAME] [--max N] [--time MINUTES] [--frags K] [--port P] [--no-advertise]
+// kaz host [--name NAME] [--max N] [--bots B] [--time MINUTES] [--frags K] [--port P] [--no-advertise]
 //          [--matches M] [--trace FILE]
 // Hosts a LAN match: this machine is the listen server, with its own bot player; players join with
-// `kaz join`. The match is announced on the local network unless --no-advertise. Prints the kill feed
-// and each match's scoreboard; stops after M matches (default: until Ctrl-C) and exits 0.
+// `kaz join`, and B bots join it from this process (each a guest over UDP on loopback, taking a place).
+// The match is announced on the local network unless --no-advertise. Prints the kill feed and each
+// match's scoreboard; stops after M matches (default: until Ctrl-C) and exits 0.
 
 #include "Commands.h"
 #include "Counted.h"
@@ -74,6 +75,10 @@ void Add_Host_Command(CLI::App& Program, Command_Runner& Chosen)
         ->add_option("--max", Settings.MaxPlayers,
                      fmt::format("Most players the match takes, the host's own included: 1 to {}",
                                  FLanHostSettings::MaxMaxPlayers))
+        ->capture_default_str();
+    Command
+        ->add_option("--bots", Settings.Bots,
+                     "Bot pilots that join from this process, each taking a place: 0 to --max less one")
         ->capture_default_str();
     Command->add_option("--time", Options->Minutes,
                         fmt::format("Match length in minutes, 1 to {} (default: the game's, 5)",

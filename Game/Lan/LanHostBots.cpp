@@ -1,0 +1,82 @@
+#include "Game/Lan/LanHostBots.h"
+
+#include "Core/Log.h"
+#include "Game/Match/MatchRunner.h"
+#include "Game/Match/MatchSettings.h"
+#include "Net/EnetEndpoint.h"
+
+FLanHostBots::FLanHostBots(int32 Count, uint32 InSeed, uint16 InPort, double InTimeoutSeconds)
+    : Seed(InSeed), Port(InPort), TimeoutSeconds(InTimeoutSeconds)
+{
+    Bots.resize(static_cast<size_t>(std::max(Count, 0)));
+    for (size_t Index = 0; Index < Bots.size(); ++Index)
+    {
+        Bots[Index].Place = static_cast<int32>(Index) + 1;
+    }
+}
+
+FLanHostBots::~FLanHostBots()
+{
+    for (FBot& Bot : Bots)
+    {
+        if (Bot.Machine && !Bot.bGone)
+        {
+            Bot.Machine->GetGame().Leave();
+        }
+    }
+}
+
+bool FLanHostBots::Start(std::string& OutError)
+{
+    FEnetSettings Net;
+    Net.TimeoutSeconds = TimeoutSeconds;
+    for (FBot& Bot : Bots)
+    {
+        FString Error;
+        std::unique_ptr<FEnetEndpoint> Endpoint = FEnetEndpoint::Connect("127.0.0.1", Port, Net, &Error);
+        if (!Endpoint)
+        {
+            OutError = "bot " + std::to_string(Bot.Place) + " cannot join the host: " + Error.ToUtf8();
+            return false;
+        }
+        Bot.Machine = std::make_unique<FLanMachine>(false, Seed, Bot.Place);
+        const FString Name = FMatchRunner::GetPlayerName(Bot.Place);
+        Bot.Machine->GetGame().Join(std::move(Endpoint), FMatchSettings::GetJoinOptions(Name, false));
+    }
+    return true;
+}
+
+bool FLanHostBots::IsGone(const FBot& Bot)
+{
+    const FGameInstance& Game = Bot.Machine->GetGame();
+    return Game.WasRefused() || Game.GetDisconnectReason() != EDisconnectReason::None;
+}
+
+void FLanHostBots::StepFrame()
+{
+    for (FBot& Bot : Bots)
+    {
+        if (!Bot.Machine || Bot.bGone)
+        {
+            continue;
+        }
+        Bot.Machine->StepFrameNow();
+        if (IsGone(Bot))
+        {
+            Bot.bGone = true;
+            const FGameInstance& Game = Bot.Machine->GetGame();
+            KAZ_LOG("FLanHostBots: bot %i is out of the match%s%s", Bot.Place,
+                    Game.WasRefused() ? FString(": ") : FString(), Game.GetRefusalText());
+        }
+    }
+}
+
+int32 FLanHostBots::GetJoinedCount() const
+{
+    int32 Count = 0;
+    for (const FBot& Bot : Bots)
+    {
+        Count += Bot.Machine && !Bot.bGone && Bot.Machine->GetGame().IsJoined() ? 1 : 0;
+    }
+    return Count;
+}

@@ -35,6 +35,7 @@ void FPracticeForm::Clamp()
 void FHostForm::Clamp()
 {
     MaxPlayers = std::clamp(MaxPlayers, 2, static_cast<int32>(FLanHostSettings::MaxMaxPlayers));
+    Bots = std::clamp(Bots, 0, MaxPlayers - 1);
     Minutes = std::clamp(Minutes, 1, MaxMinutes);
     KillLimit = std::clamp(KillLimit, 0, MaxKillLimit);
     Port = std::clamp(Port, LowestPort, HighestPort);
@@ -63,6 +64,7 @@ FLanHostSettings FHostForm::MakeSettings(const StrucOptionsData& Options) const
     const std::string Name = Trimmed(Form.MatchName);
     Settings.Name = Name.empty() ? FString("KAZ") : FString::FromUtf8(Name);
     Settings.MaxPlayers = Form.MaxPlayers;
+    Settings.Bots = Form.Bots;
     Settings.GameMinutes = Form.Minutes;
     Settings.MaxFrags = Form.KillLimit;
     Settings.Port = static_cast<uint16>(Form.Port);

@@ -25,6 +25,8 @@ struct FHostForm
     // Filled from the options' match name when the screen opens.
     std::string MatchName = "KAZ";
     int32 MaxPlayers = 8;
+    // Bot pilots that join the hosted match, the host's own player aside: at most MaxPlayers - 1.
+    int32 Bots = 0;
     int32 Minutes = 5;
     int32 KillLimit = 30;
     int32 Port = DefaultGamePort;

@@ -155,6 +155,16 @@ void FMenuScreens::OnMatchLeft()
     Enter(EMenuScreen::MainMenu);
 }
 
+void FMenuScreens::NumberSlider(const char* Label, int32& Value, int32 Min, int32 Max)
+{
+    SliderInt32(Label, Value, Min, Max);
+    int Asked = Value;
+    if (Hook.TakeValue(Label, Asked))
+    {
+        Value = std::clamp(Asked, Min, Max);
+    }
+}
+
 bool FMenuScreens::Button(const char* Label, float Width, float HeightLines)
 {
     const float Height = HeightLines > 0.f ? ImGui::GetFrameHeight() * HeightLines : 0.f;
@@ -311,9 +321,11 @@ void FMenuScreens::DrawHost()
     if (BeginPanel("Host a LAN match", 520.f))
     {
         ImGui::InputText("Match name", &HostForm.MatchName);
-        SliderInt32("Most players", HostForm.MaxPlayers, 2, FLanHostSettings::MaxMaxPlayers);
-        SliderInt32("Minutes", HostForm.Minutes, 1, 60);
-        SliderInt32("Kill limit", HostForm.KillLimit, 0, 100);
+        NumberSlider("Most players", HostForm.MaxPlayers, 2, FLanHostSettings::MaxMaxPlayers);
+        // Bots take places: the host's own player keeps one.
+        NumberSlider("Bots to fill", HostForm.Bots, 0, HostForm.MaxPlayers - 1);
+        NumberSlider("Minutes", HostForm.Minutes, 1, 60);
+        NumberSlider("Kill limit", HostForm.KillLimit, 0, 100);
         int Port = HostForm.Port;
         ImGui::InputInt("Port", &Port, 1, 100);
         HostForm.Port = Port;

@@ -90,6 +90,8 @@ private:
     void DrawMessage();
 
     bool Button(const char* Label, float Width = 0.f, float HeightLines = 0.f);
+    // A number field the test hook can set too.
+    void NumberSlider(const char* Label, int32& Value, int32 Min, int32 Max);
     void Text(const std::string& Shown);
     // A centred window of the given width; false when it is not drawn.
     bool BeginPanel(const char* Title, float Width, bool bTitleBar = true);

@@ -4,8 +4,8 @@
 //   kaz-play [--options-dir DIR] [--press LABEL]... [--menu-log FILE] [--opener PROGRAM]   the menus
 //   kaz-play practice [--bots N] [--time MINUTES] [--frags K] [--seed S]
 //   kaz-play watch [--players N] [--seed S] [--time MINUTES] [--speed X] [--overview] [--bench]
-//   kaz-play host [--name NAME] [--as PLAYER] [--max N] [--time MINUTES] [--frags K] [--port P]
-//                 [--no-advertise]
+//   kaz-play host [--name NAME] [--as PLAYER] [--max N] [--bots B] [--time MINUTES] [--frags K]
+//                 [--port P] [--no-advertise]
 //   kaz-play join [ADDRESS] [--match NAME] [--as PLAYER] [--spectator] [--port P]
 // and, for every game: --frames N --screenshot-every K --screenshots DIR --input FILE
 // --steps-per-frame S --autopilot --width W --height H --fullscreen --figures
@@ -116,7 +116,9 @@ int main(int argc, char** argv)
     bool bMenuAutopilot = false;
     Program.add_flag("--autopilot", bMenuAutopilot, "A bot flies your ship in the games the menus start");
     std::vector<std::string> Presses;
-    Program.add_option("--press", Presses, "Press this menu button when it shows (repeat for a sequence)");
+    Program.add_option(
+        "--press", Presses,
+        "Press this menu button when it shows, or set a number field: LABEL=VALUE (repeat for a sequence)");
     AddClientOptions(Program, Options);
     std::function<int()> Chosen;
 
@@ -195,6 +197,8 @@ int main(int argc, char** argv)
     HostCommand->add_option("--as", HostPlayer, "Your player name");
     HostCommand->add_option("--max", HostSettings.MaxPlayers, "Most players, yours included (default 16)")
         ->check(CLI::Range(1, FLanHostSettings::MaxMaxPlayers));
+    HostCommand->add_option("--bots", HostSettings.Bots,
+                            "Bot pilots that fill places of the match (default 0; at most --max - 1)");
     HostCommand->add_option("--time", HostSettings.GameMinutes, "Match length in minutes")
         ->check(CLI::Range(1, FLanHostSettings::MaxMinutes));
     HostCommand->add_option("--frags", HostSettings.MaxFrags, "Kill limit (0: none)")

@@ -19,6 +19,9 @@ TEST(LanArguments, BadArgumentsGiveOneLineAndStatusTwo)
         {"host", "--port", "70000"},
         {"host", "--port", "-1"},
         {"host", "--name", ""},
+        {"host", "--bots", "-1"},
+        {"host", "--bots", "16"},
+        {"host", "--max", "4", "--bots", "4"},
         {"host", "extra"},
         {"host", "--advertise"},
         {"join", "10.0.0.1", "10.0.0.2"},
@@ -28,4 +31,14 @@ TEST(LanArguments, BadArgumentsGiveOneLineAndStatusTwo)
         {"join", "--as"},
     };
     Expect_Refused_Arguments(Cases);
+}
+
+TEST(LanArguments, BotsThatLeaveTheHostNoPlaceAreRefusedWithTheRoomThereIs)
+{
+    const Kaz_Result Result = Run_Kaz({"host", "--max", "4", "--bots", "4"});
+    EXPECT_EQ(Result.Exit_Status, 2);
+    EXPECT_NE(
+        Result.Errors.find("--bots 4 leaves no room for the host's own player: at most 3 bots with --max 4"),
+        std::string::npos)
+        << Result.Errors;
 }

@@ -23,6 +23,7 @@ TEST(MatchFormsTest, HostingTakesTheOptionsNamesAndKeepsEveryValueInRange)
 
     Form.MatchName = "  " + std::string(61, 'x') + "\xc3\xa9";
     Form.MaxPlayers = 500;
+    Form.Bots = 99;
     Form.Minutes = 0;
     Form.KillLimit = -3;
     Form.Port = 80;
@@ -31,6 +32,8 @@ TEST(MatchFormsTest, HostingTakesTheOptionsNamesAndKeepsEveryValueInRange)
     // Cut before the two-byte character rather than through it, then trimmed.
     EXPECT_EQ(Settings.Name, FString(std::string(61, 'x')));
     EXPECT_EQ(Settings.MaxPlayers, FLanHostSettings::MaxMaxPlayers);
+    // The bots leave the host's own player its place.
+    EXPECT_EQ(Settings.Bots, FLanHostSettings::MaxMaxPlayers - 1);
     EXPECT_EQ(Settings.GameMinutes, 1);
     EXPECT_EQ(Settings.MaxFrags, 0);
     EXPECT_EQ(Settings.Port, 1024);

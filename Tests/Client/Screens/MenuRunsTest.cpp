@@ -181,4 +181,47 @@ TEST_F(MenuRuns_Beacon_Group, AFullHostRefusesWithItsTextAndTheListComesBack)
     EXPECT_NE(Log.find("message: Match is full !\n"), std::string::npos) << Log;
     EXPECT_NE(Log.find("Connecting -> FindMatch"), std::string::npos) << Log;
 }
+TEST_F(MenuRuns_Beacon_Group, TheHostScreensBotsJoinTheHostedMatch)
+{
+    // While the window hosts, the beacon heard on this namespace tells how many players logged in.
+    std::atomic<bool> bRunning = true;
+    std::atomic<int> MostAnnounced = -1;
+    std::thread Listener(
+        [&]
+        {
+            while (bRunning)
+            {
+                const Kaz_Result Heard = Run_Kaz({"browse", "--json", "--for", "1.5"});
+                const nlohmann::json Entries = nlohmann::json::parse(Heard.Output, nullptr, false);
+                for (const nlohmann::json& Entry : Entries.is_array() ? Entries : nlohmann::json::array())
+                {
+                    if (Entry.value("Name", "") == "KAZ" && Entry.value("Max_players", 0) == 6)
+                    {
+                        MostAnnounced = std::max(MostAnnounced.load(), Entry.value("Players_count", -1));
+                    }
+                }
+            }
+        });
+    const FKazPlayRun Run = KazPlay::Run(
+        MenuArguments({"OK", "Host a LAN match", "Most players=6", "Bots to fill=3", "Host"}, Folder) +
+            " --frames 600",
+        Folder.GetPath());
+    bRunning = false;
+    Listener.join();
+    ASSERT_EQ(Run.ExitStatus, 0) << Run.Errors;
+    const std::string Log = ReadFile(Folder.File("menu.log"));
+    EXPECT_NE(Log.find("Connecting -> InMatch"), std::string::npos) << Log;
+    // The host's own player and its three bots.
+    EXPECT_EQ(MostAnnounced, 4) << Log;
+}
+
+TEST_F(MenuRuns, HostingRefusesBotsThatLeaveNoPlaceForThePerson)
+{
+    std::string Output;
+    const int Status =
+        KazPlay::RunCommand(std::string(KAZ_PLAY_PATH) + " host --max 4 --bots 4 2>&1", Output);
+    EXPECT_EQ(Status, 2) << Output;
+    EXPECT_NE(Output.find("kaz-play: --bots 4 leaves no room for the host's own player"), std::string::npos)
+        << Output;
+}
 } // namespace

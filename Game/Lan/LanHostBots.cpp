@@ -65,18 +65,9 @@ void FLanHostBots::StepFrame()
         {
             Bot.bGone = true;
             const FGameInstance& Game = Bot.Machine->GetGame();
+            FMachineScope Scope(Bot.Machine->GetMachine().GetContext());
             KAZ_LOG("FLanHostBots: bot %i is out of the match%s%s", Bot.Place,
                     Game.WasRefused() ? FString(": ") : FString(), Game.GetRefusalText());
         }
     }
-}
-
-int32 FLanHostBots::GetJoinedCount() const
-{
-    int32 Count = 0;
-    for (const FBot& Bot : Bots)
-    {
-        Count += Bot.Machine && !Bot.bGone && Bot.Machine->GetGame().IsJoined() ? 1 : 0;
-    }
-    return Count;
 }

@@ -30,11 +30,6 @@ public:
     // Steps one frame of every bot still in touch with the host, without waiting.
     void StepFrame();
 
-    int32 GetCount() const { return static_cast<int32>(Bots.size()); }
-    // Bots logged in to the host's match now (none of those the host refused or lost, or that heard it
-    // leave: they play no more).
-    int32 GetJoinedCount() const;
-
 private:
     struct FBot
     {

@@ -5,13 +5,14 @@
 #include "Game/Match/MatchSettings.h"
 #include "Net/EnetEndpoint.h"
 
-FLanHostBots::FLanHostBots(int32 Count, uint32 InSeed, uint16 InPort, double InTimeoutSeconds)
-    : Seed(InSeed), Port(InPort), TimeoutSeconds(InTimeoutSeconds)
+FLanHostBots::FLanHostBots(int32 Count, uint32 Seed)
 {
     Bots.resize(static_cast<size_t>(std::max(Count, 0)));
     for (size_t Index = 0; Index < Bots.size(); ++Index)
     {
-        Bots[Index].Place = static_cast<int32>(Index) + 1;
+        FBot& Bot = Bots[Index];
+        Bot.Place = static_cast<int32>(Index) + 1;
+        Bot.Machine = std::make_unique<FLanMachine>(false, Seed, Bot.Place);
     }
 }
 
@@ -19,14 +20,14 @@ FLanHostBots::~FLanHostBots()
 {
     for (FBot& Bot : Bots)
     {
-        if (Bot.Machine && !Bot.bGone)
+        if (Bot.bJoining && !Bot.bGone)
         {
             Bot.Machine->GetGame().Leave();
         }
     }
 }
 
-bool FLanHostBots::Start(std::string& OutError)
+bool FLanHostBots::Join(uint16 Port, double TimeoutSeconds, std::string& OutError)
 {
     FEnetSettings Net;
     Net.TimeoutSeconds = TimeoutSeconds;
@@ -39,9 +40,9 @@ bool FLanHostBots::Start(std::string& OutError)
             OutError = "bot " + std::to_string(Bot.Place) + " cannot join the host: " + Error.ToUtf8();
             return false;
         }
-        Bot.Machine = std::make_unique<FLanMachine>(false, Seed, Bot.Place);
         const FString Name = FMatchRunner::GetPlayerName(Bot.Place);
         Bot.Machine->GetGame().Join(std::move(Endpoint), FMatchSettings::GetJoinOptions(Name, false));
+        Bot.bJoining = true;
     }
     return true;
 }
@@ -56,7 +57,7 @@ void FLanHostBots::StepFrame()
 {
     for (FBot& Bot : Bots)
     {
-        if (!Bot.Machine || Bot.bGone)
+        if (!Bot.bJoining || Bot.bGone)
         {
             continue;
         }

@@ -17,16 +17,18 @@
 class FLanHostBots
 {
 public:
-    // Count bots, seeded from the host's seed; they join the host at 127.0.0.1:Port, taking a host silent
-    // for TimeoutSeconds as gone.
-    FLanHostBots(int32 Count, uint32 Seed, uint16 Port, double TimeoutSeconds);
+    // Count bots, seeded from the host's seed. Made before the host opens its map: each bot's runtime seeds
+    // the process's random numbers as any runtime does, which must not start the host's sequence again
+    // once the map has drawn from it.
+    FLanHostBots(int32 Count, uint32 Seed);
     FLanHostBots(const FLanHostBots&) = delete;
     FLanHostBots& operator=(const FLanHostBots&) = delete;
     // A bot still in the match leaves it (the host hears each one go).
     ~FLanHostBots();
 
-    // Sends every bot's request to join; false with the reason when a bot cannot even try.
-    bool Start(std::string& OutError);
+    // Sends every bot's request to join the host at 127.0.0.1:Port; a bot takes a host silent for
+    // TimeoutSeconds as gone. False with the reason when a bot cannot even try.
+    bool Join(uint16 Port, double TimeoutSeconds, std::string& OutError);
     // Steps one frame of every bot still in touch with the host, without waiting.
     void StepFrame();
 
@@ -35,13 +37,11 @@ private:
     {
         int32 Place = 0;
         std::unique_ptr<FLanMachine> Machine;
+        bool bJoining = false;
         bool bGone = false;
     };
 
     static bool IsGone(const FBot& Bot);
 
-    uint32 Seed;
-    uint16 Port;
-    double TimeoutSeconds;
     std::vector<FBot> Bots;
 };

@@ -28,6 +28,7 @@ bool FLanHostSession::Start(std::string& OutError)
     {
         return false;
     }
+    Bots = std::make_unique<FLanHostBots>(Settings.Bots, Settings.Seed);
 
     FEnetSettings Net;
     Net.TimeoutSeconds = Settings.TimeoutSeconds;
@@ -48,8 +49,7 @@ bool FLanHostSession::Start(std::string& OutError)
         Machine.reset();
         return false;
     }
-    Bots = std::make_unique<FLanHostBots>(Settings.Bots, Settings.Seed, Port, Settings.TimeoutSeconds);
-    if (!Bots->Start(OutError))
+    if (!Bots->Join(Port, Settings.TimeoutSeconds, OutError))
     {
         Bots.reset();
         Machine.reset();

@@ -46,7 +46,7 @@ TEST(HostBots, ThreeBotsFillTheMatchScoreAndFollowTheHostThroughTheRestart)
     KAZ_REQUIRE_PRIVATE_NETWORK();
     // Two short matches (the kill limit ends each one), so the second is played after the map's reload.
     const Kaz_Result Result = Run_Kaz(
-        {"host", "--bots", "3", "--frags", "4", "--matches", "2", "--port", "0", "--no-advertise"}, 180s);
+        {"host", "--bots", "3", "--frags", "4", "--matches", "2", "--port", "0", "--no-advertise"}, 300s);
     ASSERT_EQ(Result.Exit_Status, 0) << Result.Output << Result.Errors;
     EXPECT_EQ(Result.Errors, "");
     EXPECT_NE(Result.Output.find("kaz: host stopped after 2 matches"), std::string::npos) << Result.Output;

@@ -51,7 +51,77 @@ void AppendUtf8(std::string& Out, char32_t Character)
         Out += static_cast<char>(0x80 | (Character & 0x3F));
     }
 }
+// A character that is shown: the backslash and the control characters escaped, the rest as UTF-8.
+void AppendShown(std::string& Out, char32_t Character)
+{
+    if (Character == U'\\')
+    {
+        Out += "\\\\";
+    }
+    else if (IsControl(Character))
+    {
+        AppendEscape(Out, "\\x%02x", Character);
+    }
+    else
+    {
+        AppendUtf8(Out, Character);
+    }
+}
+
+// The character of a well-formed UTF-8 sequence at Index (no overlong form, no surrogate, nothing
+// past U+10FFFF) and its length; 0 when the bytes there form none.
+size_t DecodeWellFormed(std::string_view Utf8, size_t Index, char32_t& OutCharacter)
+{
+    const auto Lead = static_cast<unsigned char>(Utf8[Index]);
+    const size_t Length = Lead < 0x80           ? 1
+                          : (Lead >> 5) == 0x6  ? 2
+                          : (Lead >> 4) == 0xE  ? 3
+                          : (Lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (Length == 0 || Index + Length > Utf8.size())
+    {
+        return 0;
+    }
+    char32_t Character = Length == 1 ? Lead : Lead & (0x7F >> Length);
+    for (size_t Next = 1; Next < Length; ++Next)
+    {
+        const auto Byte = static_cast<unsigned char>(Utf8[Index + Next]);
+        if ((Byte & 0xC0) != 0x80)
+        {
+            return 0;
+        }
+        Character = (Character << 6) | (Byte & 0x3F);
+    }
+    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (Character < Smallest[Length] || Character > 0x10FFFF || (Character >= 0xD800 && Character <= 0xDFFF))
+    {
+        return 0;
+    }
+    OutCharacter = Character;
+    return Length;
+}
 } // namespace
+
+std::string EscapeUntrustedUtf8(std::string_view Utf8)
+{
+    std::string Shown;
+    Shown.reserve(Utf8.size());
+    for (size_t Index = 0; Index < Utf8.size();)
+    {
+        char32_t Character = 0;
+        if (const size_t Length = DecodeWellFormed(Utf8, Index, Character))
+        {
+            AppendShown(Shown, Character);
+            Index += Length;
+        }
+        else
+        {
+            AppendEscape(Shown, "\\x%02x", static_cast<unsigned char>(Utf8[Index]));
+            ++Index;
+        }
+    }
+    return Shown;
+}
 
 std::string EscapeUntrustedText(const FString& Text)
 {
@@ -70,17 +140,9 @@ std::string EscapeUntrustedText(const FString& Text)
         {
             AppendEscape(Shown, "\\u%04x", Unit);
         }
-        else if (Unit == U'\\')
-        {
-            Shown += "\\\\";
-        }
-        else if (IsControl(Unit))
-        {
-            AppendEscape(Shown, "\\x%02x", Unit);
-        }
         else
         {
-            AppendUtf8(Shown, Unit);
+            AppendShown(Shown, Unit);
         }
     }
     return Shown;

@@ -7,5 +7,9 @@
 #include "Core/String.h"
 
 #include <string>
+#include <string_view>
 
 std::string EscapeUntrustedText(const FString& Text);
+// The same for text still in UTF-8 (a command line's words): a byte that begins no well-formed
+// sequence is shown as \xNN.
+std::string EscapeUntrustedUtf8(std::string_view Utf8);

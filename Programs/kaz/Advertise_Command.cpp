@@ -36,7 +36,7 @@ int Run_Advertise(const Advertise_Options& Options)
     Install_Stop_Signals();
     const FString Name = FString::FromUtf8(Options.Name);
     USession_Manager::Start_Advertiser(Name, Options.Players, Options.Max_Players);
-    fmt::print("kaz: advertising \"{}\" ({}, at most {}) on {}:{}\n", Escape_For_Terminal(Name),
+    fmt::print("kaz: advertising \"{}\" ({}, at most {}) on {}:{}\n", Escape_Utf8_For_Terminal(Options.Name),
                Counted(Options.Players, "player", "players"), Options.Max_Players, Beacon::Group,
                Beacon::Port);
     std::fflush(stdout);

@@ -28,3 +28,26 @@ TEST(UntrustedText, PrintsCharactersAsUtf8AndEscapesOnlyWhatCouldAct)
         EXPECT_EQ(EscapeUntrustedText(Case.Text), Case.Shown) << Case.Shown;
     }
 }
+
+// Words of a command line are still bytes: what is not well-formed UTF-8 shows byte by byte.
+TEST(UntrustedText, ShowsBytesThatAreNotUtf8Escaped)
+{
+    const struct
+    {
+        std::string Utf8;
+        std::string Shown;
+    } Cases[] = {
+        {"Zoé 火 🚀", "Zoé 火 🚀"},
+        {"a\xff\xfe"
+         "b",
+         "a\\xff\\xfeb"},
+        {"cut \xe7\x81", "cut \\xe7\\x81"},
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"esc\x1b[2J \xc2\x9b back\\", "esc\\x1b[2J \\x9b back\\\\"},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(EscapeUntrustedUtf8(Case.Utf8), Case.Shown) << Case.Shown;
+    }
+}

@@ -1,6 +1,14 @@
 #include "Net/NetDropCounters.h"
 
+#include "Core/Log.h"
+
 #include <numeric>
+
+void FNetDropCounters::Note(ENetDrop Reason, const FString& From)
+{
+    Add(Reason);
+    KAZ_LOG("FNetDriver::HandleMessage dropped an item from %s: %s", From, GetName(Reason));
+}
 
 uint64 FNetDropCounters::Total() const
 {

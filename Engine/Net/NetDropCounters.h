@@ -4,6 +4,8 @@
 
 #include "Core/Types.h"
 
+class FString;
+
 #include <array>
 
 enum class ENetDrop : uint8
@@ -42,6 +44,8 @@ struct FNetDropCounters
     std::array<uint64, static_cast<size_t>(ENetDrop::Count)> Counts{};
 
     void Add(ENetDrop Reason) { ++Counts[static_cast<size_t>(Reason)]; }
+    // Counts an item dropped from the peer at From, and logs it.
+    void Note(ENetDrop Reason, const FString& From);
     uint64 Get(ENetDrop Reason) const { return Counts[static_cast<size_t>(Reason)]; }
     uint64 Total() const;
     void Reset() { Counts = {}; }

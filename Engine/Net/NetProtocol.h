@@ -17,9 +17,7 @@
 //
 // Property index MovementPropertyIndex carries the actor's location and rotation (bReplicateMovement).
 
-#include "Net/NetWriter.h"
-
-#include <cstring>
+#include "Core/Types.h"
 
 enum class ENetItem : uint8
 {
@@ -37,30 +35,3 @@ enum class ENetItem : uint8
 };
 
 inline constexpr uint16 MovementPropertyIndex = 0xFFFF;
-
-namespace NetProtocol
-{
-// Appends one item (kind, length, bytes) to a message.
-inline void AppendItem(FNetWriter& Message, ENetItem Kind, std::span<const uint8> Bytes)
-{
-    const size_t Size = Bytes.size();
-    const bool bShortLength = Size < 255;
-    uint8* Out = Message.Grow((bShortLength ? 2 : 6) + Size);
-    *Out++ = static_cast<uint8>(Kind);
-    if (bShortLength)
-    {
-        *Out++ = static_cast<uint8>(Size);
-    }
-    else
-    {
-        *Out++ = 255;
-        FNetWriter::StoreUInt32(Out, static_cast<uint32>(Size));
-        Out += 4;
-    }
-    if (Size > 0)
-    {
-        std::memcpy(Out, Bytes.data(), Size);
-    }
-}
-
-} // namespace NetProtocol

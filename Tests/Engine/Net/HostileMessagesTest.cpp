@@ -1,6 +1,6 @@
 // Messages no honest peer sends: each is dropped and counted under its reason, and changes nothing.
 
-#include "Net/NetProtocol.h"
+#include "Net/NetMessages.h"
 #include "NetTestRig.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ TArray<uint8> Message(const TArray<FItem>& Items, uint16 Epoch = 0)
     Writer.Write(static_cast<uint8>(Epoch >> 8));
     for (const FItem& Item : Items)
     {
-        NetProtocol::AppendItem(Writer, Item.Kind, Item.Bytes);
+        NetMessages::AppendItem(Writer, Item.Kind, Item.Bytes);
     }
     return Writer.TakeBytes();
 }

@@ -1,4 +1,4 @@
-#include "Net/NetProtocol.h"
+#include "Net/NetMessages.h"
 #include "Net/NetReader.h"
 #include "Net/NetWriter.h"
 
@@ -310,7 +310,7 @@ TEST(NetSerializationTest, ItemLengthsTakeOneByteBelow255AndFiveFromThere)
         }
         FNetWriter Message;
         Message.Write(uint8{9});
-        NetProtocol::AppendItem(Message, static_cast<ENetItem>(7), Payload);
+        NetMessages::AppendItem(Message, static_cast<ENetItem>(7), Payload);
         const TArray<uint8>& Written = Message.GetBytes();
         ASSERT_EQ(Written.size(), 1 + Case.Header.size() + Case.Size) << Case.Size;
         EXPECT_EQ(TArray<uint8>(Written.begin() + 1, Written.begin() + 1 + Case.Header.size()), Case.Header)

@@ -2,12 +2,12 @@
 // hostile one's server calls for the honest player's ship, its malformed messages and strangers'
 // datagrams change nothing and crash nothing, and the honest player plays on.
 
-#include "Game/Lan/LanHostSession.h"
-#include "Game/Lan/LanJoinSession.h"
 #include "Framework/GameMode.h"
 #include "Framework/PlayerStart.h"
 #include "Framework/PlayerState.h"
-#include "Net/NetProtocol.h"
+#include "Game/Lan/LanHostSession.h"
+#include "Game/Lan/LanJoinSession.h"
+#include "Net/NetMessages.h"
 #include "Net/RemoteCallLog.h"
 #include "Runtime/MapRegistry.h"
 #include "Ships/PlayerControllerNetwork.h"
@@ -60,7 +60,7 @@ TArray<uint8> Message(ENetItem Kind, const TArray<uint8>& Item)
     FNetWriter Writer;
     Writer.Write(static_cast<uint8>(0));
     Writer.Write(static_cast<uint8>(0));
-    NetProtocol::AppendItem(Writer, Kind, Item);
+    NetMessages::AppendItem(Writer, Kind, Item);
     return Writer.TakeBytes();
 }
 

@@ -7,6 +7,7 @@
 #include "Nearest_Name.h"
 #include "Runtime/ProcessMemory.h"
 #include "Socket_Errors.h"
+#include "Terminal_Text.h"
 
 #include <fmt/core.h>
 
@@ -46,9 +47,10 @@ std::string Unknown_Command_Line(const CLI::App& Program, const std::string& Wor
 {
     if (const std::optional<std::string> Near = Nearest_Name(Word, Command_Names(Program)))
     {
-        return fmt::format("kaz: unknown command '{}'; did you mean '{}'?", Word, *Near);
+        return fmt::format("kaz: unknown command '{}'; did you mean '{}'?", Escape_Utf8_For_Terminal(Word),
+                           *Near);
     }
-    return fmt::format("kaz: unknown command '{}' (see kaz help)", Word);
+    return fmt::format("kaz: unknown command '{}' (see kaz help)", Escape_Utf8_For_Terminal(Word));
 }
 
 // "-h", "--help", and the spellings of every option of the command and of the program.
@@ -133,10 +135,11 @@ std::string Unknown_Option_Line(const CLI::App& Program, const Command_Line& Lin
     if (const std::optional<std::string> Near =
             Nearest_Name(*Line.Unknown_Option, Option_Names(Program, Line.Command)))
     {
-        return fmt::format("kaz: unknown option '{}'{}; did you mean '{}'?", *Line.Unknown_Option, Where,
-                           *Near);
+        return fmt::format("kaz: unknown option '{}'{}; did you mean '{}'?",
+                           Escape_Utf8_For_Terminal(*Line.Unknown_Option), Where, *Near);
     }
-    return fmt::format("kaz: unknown option '{}'{} (see kaz help{})", *Line.Unknown_Option, Where,
+    return fmt::format("kaz: unknown option '{}'{} (see kaz help{})",
+                       Escape_Utf8_For_Terminal(*Line.Unknown_Option), Where,
                        Line.Command ? " " + Line.Command->get_name() : std::string());
 }
 
@@ -237,7 +240,8 @@ int main(int argc, char** argv)
         }
         else
         {
-            fmt::print(stderr, "kaz: {} (see kaz help{})\n", Error.what(),
+            // The parser's message may quote the words given; they are shown escaped, on one line.
+            fmt::print(stderr, "kaz: {} (see kaz help{})\n", Escape_Utf8_For_Terminal(Error.what()),
                        Line.Command ? " " + Line.Command->get_name() : std::string());
         }
         return Exit_Status::Bad_Arguments;

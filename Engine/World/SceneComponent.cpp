@@ -69,7 +69,7 @@ void USceneComponent::DetachFromParent(bool bMaintainWorldPosition)
 
 void USceneComponent::SetRelativeLocation(const FVector& Location)
 {
-    SetRelativeTransformInternal(Location, RelativeRotation, RelativeScale3D);
+    SetRelativePlace(Location, RelativeScale3D);
 }
 
 void USceneComponent::SetRelativeRotation(const FRotator& Rotation)
@@ -79,7 +79,7 @@ void USceneComponent::SetRelativeRotation(const FRotator& Rotation)
 
 void USceneComponent::SetRelativeScale3D(const FVector& Scale)
 {
-    SetRelativeTransformInternal(RelativeLocation, RelativeRotation, Scale);
+    SetRelativePlace(RelativeLocation, Scale);
 }
 
 void USceneComponent::SetRelativeLocationAndRotation(const FVector& Location, const FRotator& Rotation)
@@ -90,6 +90,11 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& Location, co
 void USceneComponent::SetRelativeTransform(const FTransform& Transform)
 {
     SetRelativeTransformInternal(Transform.GetLocation(), Transform.Rotator(), Transform.GetScale3D());
+}
+
+FRotator USceneComponent::GetRelativeRotation() const
+{
+    return bRelativeRotatorKnown ? RelativeRotation : RelativeRotationQuat.Rotator();
 }
 
 FTransform USceneComponent::GetRelativeTransform() const
@@ -106,7 +111,7 @@ void USceneComponent::SetWorldLocation(const FVector& Location)
 {
     const FVector Relative =
         AttachParent ? GetParentTransform().InverseTransformPosition(Location) : Location;
-    SetRelativeTransformInternal(Relative, RelativeRotation, RelativeScale3D);
+    SetRelativePlace(Relative, RelativeScale3D);
 }
 
 void USceneComponent::SetWorldRotation(const FRotator& Rotation)
@@ -122,7 +127,7 @@ void USceneComponent::SetWorldRotation(const FRotator& Rotation)
 void USceneComponent::SetWorldRotation(const FQuat& Rotation)
 {
     const FQuat Relative = AttachParent ? GetParentTransform().GetRotation().Inverse() * Rotation : Rotation;
-    SetRelativeTransformInternal(RelativeLocation, Relative.Rotator(), RelativeScale3D, &Relative);
+    SetRelativeTransformInternal(RelativeLocation, Relative, RelativeScale3D);
 }
 
 void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const FRotator& Rotation)
@@ -141,7 +146,7 @@ void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const
     const FTransform Parent = GetParentTransform();
     const FVector RelativeLocationNew = AttachParent ? Parent.InverseTransformPosition(Location) : Location;
     const FQuat RelativeQuat = AttachParent ? Parent.GetRotation().Inverse() * Rotation : Rotation;
-    SetRelativeTransformInternal(RelativeLocationNew, RelativeQuat.Rotator(), RelativeScale3D, &RelativeQuat);
+    SetRelativeTransformInternal(RelativeLocationNew, RelativeQuat, RelativeScale3D);
 }
 
 void USceneComponent::SetWorldScale3D(const FVector& Scale)
@@ -154,7 +159,7 @@ void USceneComponent::SetWorldScale3D(const FVector& Scale)
         Relative.Y = ParentScale.Y != 0.f ? Scale.Y / ParentScale.Y : Scale.Y;
         Relative.Z = ParentScale.Z != 0.f ? Scale.Z / ParentScale.Z : Scale.Z;
     }
-    SetRelativeTransformInternal(RelativeLocation, RelativeRotation, Relative);
+    SetRelativePlace(RelativeLocation, Relative);
 }
 
 void USceneComponent::SetWorldTransform(const FTransform& Transform)
@@ -175,20 +180,41 @@ void USceneComponent::K2_SetWorldRotation(const FRotator& Rotation, bool bSweep)
 }
 
 void USceneComponent::SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation,
-                                                   const FVector& Scale, const FQuat* RotationQuat)
+                                                   const FVector& Scale)
 {
-    // A quaternion far from unit length (or not finite) goes through the rotator, which normalises it.
-    const bool bUnitQuat = RotationQuat && std::abs(RotationQuat->SizeSquared() - 1.f) < 1.e-4f;
-    if (bUnitQuat)
+    if (!bRelativeRotatorKnown)
     {
-        RelativeRotationQuat = *RotationQuat;
+        RelativeRotation = RelativeRotationQuat.Rotator();
+        bRelativeRotatorKnown = true;
     }
-    else if (!(Rotation == RelativeRotation))
+    if (!(Rotation == RelativeRotation))
     {
         RelativeRotationQuat = Rotation.Quaternion();
     }
-    RelativeLocation = Location;
     RelativeRotation = Rotation;
+    RelativeLocation = Location;
+    RelativeScale3D = Scale;
+    UpdateComponentToWorld();
+}
+
+void USceneComponent::SetRelativeTransformInternal(const FVector& Location, const FQuat& Rotation,
+                                                   const FVector& Scale)
+{
+    if (std::abs(Rotation.SizeSquared() - 1.f) < 1.e-4f)
+    {
+        RelativeRotationQuat = Rotation;
+        bRelativeRotatorKnown = false;
+        RelativeLocation = Location;
+        RelativeScale3D = Scale;
+        UpdateComponentToWorld();
+        return;
+    }
+    SetRelativeTransformInternal(Location, Rotation.Rotator(), Scale);
+}
+
+void USceneComponent::SetRelativePlace(const FVector& Location, const FVector& Scale)
+{
+    RelativeLocation = Location;
     RelativeScale3D = Scale;
     UpdateComponentToWorld();
 }

@@ -27,7 +27,8 @@ public:
 
     // Relative transform.
     const FVector& GetRelativeLocation() const { return RelativeLocation; }
-    const FRotator& GetRelativeRotation() const { return RelativeRotation; }
+    // The rotation as last set: a rotator as given, or worked out from the quaternion it was set as.
+    FRotator GetRelativeRotation() const;
     const FVector& GetRelativeScale3D() const { return RelativeScale3D; }
     void SetRelativeLocation(const FVector& Location);
     void SetRelativeRotation(const FRotator& Rotation);
@@ -61,18 +62,24 @@ protected:
     virtual void OnUpdateTransform() {}
 
 private:
-    // RotationQuat, when given, is Rotation as the caller had it (a unit quaternion): the world transform
-    // is built from it instead of from Rotation again.
-    void SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation, const FVector& Scale,
-                                      const FQuat* RotationQuat = nullptr);
+    void SetRelativeTransformInternal(const FVector& Location, const FRotator& Rotation,
+                                      const FVector& Scale);
+    // The world transform is built from a unit quaternion as it is; one far from unit length (or not
+    // finite) goes through a rotator, which normalises it.
+    void SetRelativeTransformInternal(const FVector& Location, const FQuat& Rotation, const FVector& Scale);
+    // Moves or scales, keeping the rotation.
+    void SetRelativePlace(const FVector& Location, const FVector& Scale);
     void UpdateComponentToWorld();
     FTransform GetParentTransform() const;
 
     FVector RelativeLocation = FVector::ZeroVector;
-    FRotator RelativeRotation = FRotator::ZeroRotator;
-    // RelativeRotation as a quaternion, kept with it: most moves come as quaternions and keep their
-    // rotation, and a conversion each way per move is most of what a move costs.
+    // The relative rotation is the quaternion. The rotator is kept beside it when the rotation was set as
+    // one (a rotator set again is then converted only if it differs), and is only worked out from the
+    // quaternion when a rotator is asked for: most moves come as quaternions, and a conversion each way
+    // per move would be most of what a move costs.
     FQuat RelativeRotationQuat = FQuat::Identity;
+    FRotator RelativeRotation = FRotator::ZeroRotator;
+    bool bRelativeRotatorKnown = true;
     FVector RelativeScale3D = FVector::OneVector;
     FTransform ComponentToWorld;
     USceneComponent* AttachParent = nullptr;

@@ -134,8 +134,10 @@ void APlayerControllerNetwork::InterpolateMovement(float SynchronizedTime)
     const float Span = To.time - From.time;
     const float Alpha = Span > 0.0001f ? (RenderTime - From.time) / Span : 0.f;
 
+    // The blend of the two rotations places the ship as it is: going through a rotator and back would
+    // cost two conversions and only round it differently.
     const FVector Position = From.position + (To.position - From.position) * Alpha;
-    SetActorLocationAndRotation(Position, InterpolatedRotation(From.rotation, To.rotation, Alpha), false);
+    SetActorLocationAndRotation(Position, FQuat::Slerp(From.rotation, To.rotation, Alpha), false);
 }
 
 namespace
@@ -145,32 +147,6 @@ template <typename T> bool SameBits(const T& A, const T& B)
     return std::memcmp(&A, &B, sizeof(T)) == 0;
 }
 } // namespace
-
-const FRotator& APlayerControllerNetwork::InterpolatedRotation(const FQuat& From, const FQuat& To,
-                                                               float Alpha)
-{
-    // The slerp and the conversion to a rotator (the costly part: inverse trigonometry) are pure
-    // functions of their inputs, so the last answer is given again for the very same inputs, bit for
-    // bit: a ship standing at its newest sample asks for the same rotation frame after frame, and one
-    // that does not turn blends a rotation with itself, which mostly gives that rotation again
-    // whatever the blend.
-    FInterpolatedRotation& Last = m_LastInterpolatedRotation;
-    if (Last.bValid && SameBits(Last.From, From) && SameBits(Last.To, To) && SameBits(Last.Alpha, Alpha))
-    {
-        return Last.Rotation;
-    }
-    const FQuat Blend = FQuat::Slerp(From, To, Alpha);
-    if (!Last.bValid || !SameBits(Last.Blend, Blend))
-    {
-        Last.Blend = Blend;
-        Last.Rotation = Blend.Rotator();
-    }
-    Last.From = From;
-    Last.To = To;
-    Last.Alpha = Alpha;
-    Last.bValid = true;
-    return Last.Rotation;
-}
 
 void APlayerControllerNetwork::RPC_ReplicateMovement_Implementation(const FVector& position,
                                                                     const FRotator& rotation, float time)

@@ -106,21 +106,6 @@ private:
     // Server: closes the connection that owns this ship (the listen host's own ship has none).
     void CutOffOwner(UWorld& World);
 
-    // The rotation of the interpolation between two sample rotations, as a rotator.
-    const FRotator& InterpolatedRotation(const FQuat& From, const FQuat& To, float Alpha);
-
-    // The interpolation's last rotation, the blend of the samples' rotations it was made from, and what
-    // was blended.
-    struct FInterpolatedRotation
-    {
-        FQuat From;
-        FQuat To;
-        float Alpha = 0.f;
-        FQuat Blend;
-        FRotator Rotation;
-        bool bValid = false;
-    };
-    FInterpolatedRotation m_LastInterpolatedRotation;
     // The rotation the newest sample arrived with, before it became a quaternion.
     FRotator m_NewestRotation;
     FFireRateLimit m_FireRateLimit;

@@ -84,6 +84,30 @@ TEST(SceneComponentTest, ActorPlaceFollowsTheRootAndMovesItsBodies)
     EXPECT_EQ(Bare->GetActorForwardVector(), FVector::ForwardVector);
 }
 
+TEST(SceneComponentTest, ARotationSetAsAQuaternionStaysThatQuaternion)
+{
+    UWorld World;
+    ATestSphereActor* Actor = SpawnTestSphere(World, FVector::ZeroVector, 50.f);
+    const FQuat Turned(FVector(1.f, 2.f, 3.f).GetSafeNormal(), 0.7f);
+    Actor->SetActorLocationAndRotation(FVector(10.f, 0.f, 0.f), Turned);
+    EXPECT_EQ(Actor->GetActorQuat(), Turned);
+    EXPECT_TRUE(Actor->Sphere->GetRelativeRotation().Equals(Turned.Rotator(), 1e-4f));
+
+    // Moving keeps it, and so does setting the rotator it reads as: a quaternion rebuilt from that rotator
+    // would round differently.
+    Actor->SetActorLocation(FVector(20.f, 0.f, 0.f));
+    EXPECT_EQ(Actor->GetActorQuat(), Turned);
+    Actor->SetActorLocationAndRotation(FVector(30.f, 0.f, 0.f), Actor->GetActorRotation());
+    EXPECT_EQ(Actor->GetActorQuat(), Turned);
+    Actor->SetActorRotation(FRotator(0.f, 90.f, 0.f));
+    EXPECT_TRUE(Actor->GetActorQuat().Equals(FRotator(0.f, 90.f, 0.f).Quaternion()));
+
+    // One far from unit length is normalised.
+    Actor->SetActorRotation(FQuat(0.f, 0.f, 2.f, 0.f));
+    EXPECT_NEAR(Actor->GetActorQuat().SizeSquared(), 1.f, 1e-4f);
+    EXPECT_TRUE(Actor->GetActorRotation().Equals(FRotator(0.f, 180.f, 0.f), 1e-3f));
+}
+
 TEST(SceneComponentTest, ParticleSystemKeepsBeamPointsPerEmitterAndIndex)
 {
     UParticleSystemComponent Beam;

@@ -52,9 +52,10 @@ const char* GetRemoteCallKindName(ERemoteCallKind Kind)
 }
 
 FRemoteFunction::FRemoteFunction(UClass* (*InGetClass)(), FName InName, ERemoteCallKind InKind,
-                                 ERemoteCallReliability InReliability, TArray<FName> InArgNames)
+                                 ERemoteCallReliability InReliability, TArray<FName> InArgNames,
+                                 FRemoteCallReceiver InReceiver)
     : GetClass(InGetClass), Name(std::move(InName)), Kind(InKind), Reliability(InReliability),
-      ArgNames(std::move(InArgNames))
+      ArgNames(std::move(InArgNames)), Receiver(InReceiver)
 {
 }
 

@@ -28,6 +28,12 @@
 // and destruction; unreliable calls travel apart and may be lost.
 //
 // Arguments are serialized by their types (NetSerialization.h) and recorded by their declared names.
+//
+// A call that comes every frame from every machine (a ship's movement) may have a receiver besides its
+// body (KAZ_IMPLEMENT_REMOTE_CALL_RECEIVED): a function that reads the arguments straight off the wire into
+// what the body keeps and does what the body does, with no payload in between. A client uses it for calls
+// the server sends while it records no remote calls (a record needs the arguments); everywhere else the
+// body runs as usual. Being the body's twin, it is for a body that no subclass overrides.
 
 #include "Core/Array.h"
 #include "Core/Name.h"
@@ -163,13 +169,19 @@ public:
     FValues Values;
 };
 
+// Reads a call's arguments from Reader, which holds exactly them, and does what the call's body does with
+// them, on Target (of the call's class). False, with nothing changed, when the bytes are not exactly the
+// arguments.
+using FRemoteCallReceiver = bool (*)(AActor& Target, FNetReader& Reader);
+
 // A declared remote call: its class, name, kind, reliability and argument names, and how to build,
 // check and run its payload.
 class FRemoteFunction
 {
 public:
     FRemoteFunction(UClass* (*InGetClass)(), FName InName, ERemoteCallKind InKind,
-                    ERemoteCallReliability InReliability, TArray<FName> InArgNames);
+                    ERemoteCallReliability InReliability, TArray<FName> InArgNames,
+                    FRemoteCallReceiver InReceiver = nullptr);
     virtual ~FRemoteFunction() = default;
 
     UClass* GetOwnerClass() const { return GetClass(); }
@@ -179,6 +191,8 @@ public:
     const TArray<FName>& GetArgNames() const { return ArgNames; }
     // The call's id on the wire: a hash of "Class.Name", the same on every machine and build.
     uint32 GetId() const;
+    // The body's twin that reads straight off the wire, or null.
+    FRemoteCallReceiver GetReceiver() const { return Receiver; }
 
     // An empty payload of this call's argument types, to read an incoming call into.
     virtual std::unique_ptr<FRemoteCallPayload> MakePayload() const = 0;
@@ -194,6 +208,7 @@ private:
     ERemoteCallKind Kind;
     ERemoteCallReliability Reliability;
     TArray<FName> ArgNames;
+    FRemoteCallReceiver Receiver;
     mutable uint32 Id = 0;
 };
 
@@ -205,9 +220,10 @@ public:
     using FPayload = TRemoteCallPayload<TParams...>;
 
     TRemoteFunction(FName InName, ERemoteCallKind InKind, ERemoteCallReliability InReliability,
-                    TArray<FName> InArgNames, FBody InBody, FValidation InValidation)
+                    TArray<FName> InArgNames, FBody InBody, FValidation InValidation,
+                    FRemoteCallReceiver InReceiver)
         : FRemoteFunction(&TClass::StaticClass, std::move(InName), InKind, InReliability,
-                          std::move(InArgNames)),
+                          std::move(InArgNames), InReceiver),
           Body(InBody), Validation(InValidation)
     {
     }
@@ -240,7 +256,7 @@ TRemoteFunction<TClass, TParams...>
 MakeRemoteFunction(const char* Name, ERemoteCallKind Kind, ERemoteCallReliability Reliability,
                    void (TClass::*Body)(TParams...),
                    std::type_identity_t<bool (TClass::*)(TParams...)> Validation,
-                   std::initializer_list<const char*> ArgNames)
+                   FRemoteCallReceiver Receiver, std::initializer_list<const char*> ArgNames)
 {
     assert(ArgNames.size() == sizeof...(TParams) && "every argument of a remote call needs its name");
     TArray<FName> Names;
@@ -249,7 +265,7 @@ MakeRemoteFunction(const char* Name, ERemoteCallKind Kind, ERemoteCallReliabilit
         Names.Add(FName(ArgName));
     }
     return TRemoteFunction<TClass, TParams...>(FName(Name), Kind, Reliability, std::move(Names), Body,
-                                               Validation);
+                                               Validation, Receiver);
 }
 
 // Every declared remote call, by id; filled while the libraries load.
@@ -299,12 +315,12 @@ public:                                                                         
     }                                                                                                        \
     static const FRemoteFunction& Name##_Function();
 
-#define KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability, Validation, ...)                      \
+#define KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability, Validation, Receiver, ...)            \
     const FRemoteFunction& Class::Name##_Function()                                                          \
     {                                                                                                        \
         static const auto Function =                                                                         \
             MakeRemoteFunction<Class>(#Name, ERemoteCallKind::Kind, ERemoteCallReliability::Reliability,     \
-                                      &Class::Name##_Implementation, Validation, {__VA_ARGS__});             \
+                                      &Class::Name##_Implementation, Validation, Receiver, {__VA_ARGS__});   \
         return Function;                                                                                     \
     }                                                                                                        \
     static const FRemoteFunctionRegistrar KAZ_CONCAT(GRemoteFunctionRegistrar_,                              \
@@ -313,8 +329,14 @@ public:                                                                         
 // In the source: the call's kind (Server, Client, Multicast), reliability (Reliable, Unreliable) and
 // argument names in order.
 #define KAZ_IMPLEMENT_REMOTE_CALL(Class, Name, Kind, Reliability, ...)                                       \
-    KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability, nullptr __VA_OPT__(, ) __VA_ARGS__)
+    KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability, nullptr,                                  \
+                                   nullptr __VA_OPT__(, ) __VA_ARGS__)
 // The same, with the validation step Name_Validate.
 #define KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(Class, Name, Kind, Reliability, ...)                             \
-    KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability,                                           \
-                                   &Class::Name##_Validate __VA_OPT__(, ) __VA_ARGS__)
+    KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability, &Class::Name##_Validate,                  \
+                                   nullptr __VA_OPT__(, ) __VA_ARGS__)
+// The same as KAZ_IMPLEMENT_REMOTE_CALL, with a receiver (an FRemoteCallReceiver) reading straight off the
+// wire.
+#define KAZ_IMPLEMENT_REMOTE_CALL_RECEIVED(Class, Name, Kind, Reliability, Receiver, ...)                    \
+    KAZ_IMPLEMENT_REMOTE_CALL_IMPL(Class, Name, Kind, Reliability, nullptr,                                  \
+                                   Receiver __VA_OPT__(, ) __VA_ARGS__)

@@ -16,8 +16,9 @@ KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_NotifyFire, Se
                                     "rotation", "weaponType", "targetId", "ownerId")
 KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_NotifyMovement, Server, Unreliable,
                                     "position", "rotation", "time")
-KAZ_IMPLEMENT_REMOTE_CALL(APlayerControllerNetwork, RPC_ReplicateMovement, Multicast, Unreliable, "position",
-                          "rotation", "time")
+KAZ_IMPLEMENT_REMOTE_CALL_RECEIVED(APlayerControllerNetwork, RPC_ReplicateMovement, Multicast, Unreliable,
+                                   &APlayerControllerNetwork::ReceiveReplicatedMovement, "position",
+                                   "rotation", "time")
 KAZ_IMPLEMENT_REMOTE_CALL_VALIDATED(APlayerControllerNetwork, RPC_SyncTimeResquest, Server, Reliable)
 KAZ_IMPLEMENT_REMOTE_CALL(APlayerControllerNetwork, RPC_SyncTimeReply, Client, Reliable, "serverTime")
 
@@ -150,6 +151,30 @@ template <typename T> bool SameBits(const T& A, const T& B)
 
 void APlayerControllerNetwork::RPC_ReplicateMovement_Implementation(const FVector& position,
                                                                     const FRotator& rotation, float time)
+{
+    StoreMovementSample(position, rotation, time);
+}
+
+bool APlayerControllerNetwork::ReceiveReplicatedMovement(AActor& Target, FNetReader& Reader)
+{
+    // Every ship's sample reaches every machine every frame: read as the call's arguments are written
+    // (position, rotation, time), straight into the history.
+    FVector Position;
+    FRotator Rotation;
+    float Time = 0.f;
+    Reader.Read(Position);
+    Reader.Read(Rotation);
+    Reader.Read(Time);
+    if (!Reader.CheckAtEnd())
+    {
+        return false;
+    }
+    static_cast<APlayerControllerNetwork&>(Target).StoreMovementSample(Position, Rotation, Time);
+    return true;
+}
+
+void APlayerControllerNetwork::StoreMovementSample(const FVector& position, const FRotator& rotation,
+                                                   float time)
 {
     // A ship never takes back its own movement.
     if (IsLocallyControlled())

@@ -63,6 +63,8 @@ public:
     KAZ_REMOTE_CALL(RPC_ReplicateMovement)
     virtual void RPC_ReplicateMovement_Implementation(const FVector& position, const FRotator& rotation,
                                                       float time);
+    // RPC_ReplicateMovement's receiver: a client's way from the wire to the history.
+    static bool ReceiveReplicatedMovement(AActor& Target, FNetReader& Reader);
 
     KAZ_REMOTE_CALL(RPC_SyncTimeResquest)
     virtual void RPC_SyncTimeResquest_Implementation();
@@ -103,6 +105,9 @@ protected:
     int32 m_NewestSample = 0;
 
 private:
+    // The body of RPC_ReplicateMovement, which its receiver shares.
+    void StoreMovementSample(const FVector& position, const FRotator& rotation, float time);
+
     // Server: closes the connection that owns this ship (the listen host's own ship has none).
     void CutOffOwner(UWorld& World);
 

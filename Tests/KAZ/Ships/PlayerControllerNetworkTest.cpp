@@ -216,6 +216,58 @@ TEST_F(ShipTest, EachSampleHoldsItsOwnRotationAsAQuaternion)
     }
 }
 
+TEST_F(ShipTest, TheMovementReceiverTakesExactlyTheCallsArgumentsIntoTheHistory)
+{
+    const FRemoteCallReceiver ReceiveOffTheWire =
+        APlayerControllerNetwork::RPC_ReplicateMovement_Function().GetReceiver();
+    ASSERT_NE(ReceiveOffTheWire, nullptr);
+    const FVector Position(1.f, 2.f, 3.f);
+    const FRotator Rotation(10.f, 20.f, 30.f);
+    const float Time = 1.5f;
+    struct FCase
+    {
+        const char* Name;
+        int32 BytesCut;
+        bool bByteTooMany;
+        bool bTaken;
+    };
+    const FCase Cases[] = {
+        {"the arguments", 0, false, true},
+        {"cut short", 1, false, false},
+        {"a byte too many", 0, true, false},
+        {"nothing", 28, false, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        FNetWriter Writer;
+        Writer.Write(Position);
+        Writer.Write(Rotation);
+        Writer.Write(Time);
+        if (Case.bByteTooMany)
+        {
+            Writer.Write(uint8{0});
+        }
+        TArray<uint8> Bytes = Writer.TakeBytes();
+        Bytes.SetNum(Bytes.Num() - Case.BytesCut);
+
+        ATestShip* Ship = SpawnShip();
+        FNetReader Reader(Bytes);
+        EXPECT_EQ(ReceiveOffTheWire(*Ship, Reader), Case.bTaken);
+        ASSERT_EQ(Ship->GetMovementSampleCount(), Case.bTaken ? 1 : 0);
+        if (Case.bTaken)
+        {
+            // What the call's body stores.
+            ATestShip* ThroughTheBody = SpawnShip();
+            ThroughTheBody->RPC_ReplicateMovement_Implementation(Position, Rotation, Time);
+            const MovementSample& Want = ThroughTheBody->GetMovementSample(0);
+            EXPECT_EQ(Ship->GetMovementSample(0).time, Want.time);
+            EXPECT_EQ(Ship->GetMovementSample(0).position, Want.position);
+            EXPECT_EQ(Ship->GetMovementSample(0).rotation, Want.rotation);
+        }
+    }
+}
+
 TEST_F(ShipTest, LocallyFlownShipSendsItselfAndTakesNothingBack)
 {
     ATestShip* Ship = SpawnShip();

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Net/NetMessages.h"
 #include "Net/NetRelevance.h"
+#include "Net/RemoteCallLog.h"
 #include "Net/ReplicationServer.h"
 #include "World/Actor.h"
 
@@ -121,6 +122,15 @@ void FRemoteCallChannel::Handle(FNetConnection& Connection, FNetReader& Item)
     if (!Actor->IsA(Function->GetOwnerClass()))
     {
         return Drops.Note(ENetDrop::UnknownFunction, From);
+    }
+    // A call with a receiver goes from the wire straight into the actor where nothing is recorded.
+    if (!bServer && Function->GetReceiver() && !FRemoteCallLog::IsRecording())
+    {
+        if (!Function->GetReceiver()(*Actor, Item))
+        {
+            Drops.Note(ENetDrop::MalformedMessage, From);
+        }
+        return;
     }
     FRemoteCallPayload* Payload = Known->Payload.get();
     Payload->Read(Item, &Registry);

@@ -1,6 +1,7 @@
 #include "ShipTestMatch.h"
 
 #include "Framework/PlayerState.h"
+#include "Net/RemoteCallLog.h"
 #include "World/World.h"
 
 #include <gtest/gtest.h>
@@ -321,5 +322,74 @@ TEST(ShipDrawErrorTest, RemoteShipsAreDrawnWhereTheyWere75MillisecondsEarlier)
                   << Error.Count << " draws\n";
         EXPECT_GT(Error.Count, 0);
         EXPECT_LT(Error.Max, Case.MaxError);
+    }
+}
+
+TEST(ShipRelayTest, AClientThatRecordsNothingHoldsTheSameHistoriesAsOneThatRecords)
+{
+    // Where no remote call is recorded a client reads each relayed sample straight into the history;
+    // where calls are recorded the sample goes through the call's body. Two matches of one seed, flown
+    // the same way, must leave every copy of every ship with the very same history.
+    const uint32 Seed = FMatchFixture::SeedFromEnvironment(17);
+    FMatchFixture Recording(Settings(Seed, 2));
+    FMatchFixture Quiet(Settings(Seed, 2));
+    for (int32 Index = 0; Index < Quiet.NumClients(); ++Index)
+    {
+        Quiet.On(Quiet.Client(Index), [] { FRemoteCallLog::SetCapacity(0); });
+    }
+    for (FMatchFixture* Match : {&Recording, &Quiet})
+    {
+        ASSERT_TRUE(Match->StepUntilJoined());
+    }
+    for (int32 Frame = 0; Frame < 90; ++Frame)
+    {
+        for (FMatchFixture* Match : {&Recording, &Quiet})
+        {
+            const TArray<FGameInstance*> All = Machines(*Match);
+            for (int32 Index = 0; Index < All.Num(); ++Index)
+            {
+                const float Turn = static_cast<float>(Frame * (Index + 1));
+                Match->On(*All[Index],
+                          [&]
+                          {
+                              OwnShip(*All[Index])
+                                  ->SetActorLocationAndRotation(FVector(10.f * Frame, 100.f * Index, 0.f),
+                                                                FRotator(Turn * 0.5f, Turn, Turn * 0.25f));
+                          });
+            }
+            Match->StepFrames(1);
+        }
+    }
+    EXPECT_EQ(Quiet.RemoteCalls(Quiet.Client(0), "RPC_ReplicateMovement").Num(), 0);
+
+    const TArray<FGameInstance*> Recorded = Machines(Recording);
+    const TArray<FGameInstance*> Unrecorded = Machines(Quiet);
+    for (int32 Viewer = 1; Viewer < Recorded.Num(); ++Viewer)
+    {
+        for (int32 Flyer = 0; Flyer < Recorded.Num(); ++Flyer)
+        {
+            SCOPED_TRACE(::testing::Message() << "client " << Viewer << " sees machine " << Flyer);
+            if (Flyer == Viewer)
+            {
+                EXPECT_EQ(OwnShip(*Unrecorded[Viewer])->GetMovementSampleCount(), 0);
+                continue;
+            }
+            const FString& Name = OwnShip(*Recorded[Flyer])->GetPlayerState()->PlayerName;
+            const AShipTestShip* Expected = FindShip(*Recorded[Viewer], Name);
+            const AShipTestShip* Actual = FindShip(*Unrecorded[Viewer], Name);
+            ASSERT_NE(Expected, nullptr);
+            ASSERT_NE(Actual, nullptr);
+            ASSERT_EQ(Actual->GetMovementSampleCount(), APlayerControllerNetwork::MaxMovementSamples);
+            ASSERT_EQ(Actual->GetMovementSampleCount(), Expected->GetMovementSampleCount());
+            for (int32 Index = 0; Index < Expected->GetMovementSampleCount(); ++Index)
+            {
+                const MovementSample& Want = Expected->GetMovementSample(Index);
+                const MovementSample& Got = Actual->GetMovementSample(Index);
+                EXPECT_EQ(Got.time, Want.time) << "sample " << Index;
+                EXPECT_EQ(Got.position, Want.position) << "sample " << Index;
+                EXPECT_EQ(Got.rotation, Want.rotation) << "sample " << Index;
+            }
+            EXPECT_EQ(Actual->GetActorQuat(), Expected->GetActorQuat());
+        }
     }
 }

@@ -67,14 +67,13 @@ inline bool ReadText(FNetReader& Item, FString& OutText)
 inline void WriteWorld(FNetWriter& Item, const FString& Url, uint16 Epoch)
 {
     Item.Write(Url);
-    Item.Write(static_cast<uint32>(Epoch));
+    Item.Write(Epoch);
 }
 inline bool ReadWorld(FNetReader& Item, FString& OutUrl, uint16& OutEpoch)
 {
     Item.Read(OutUrl);
-    const uint32 Epoch = Item.Read<uint32>();
-    OutEpoch = static_cast<uint16>(Epoch);
-    return Item.CheckAtEnd() && Epoch <= 0xFFFF;
+    Item.Read(OutEpoch);
+    return Item.CheckAtEnd();
 }
 
 struct FSpawnItem
@@ -110,27 +109,28 @@ inline bool ReadSpawn(FNetReader& Item, FSpawnItem& Out)
     return Item.CheckAtEnd();
 }
 
-// Properties: a header, then Count entries of a property index and the property's value.
+// Properties: a header, then Count entries of a property index and the property's value. A class has
+// fewer properties than MovementPropertyIndex, so the count and the indices fit 16 bits.
 inline void WritePropertiesHeader(FNetWriter& Item, FNetObjectId Id, bool bInitial, size_t Count)
 {
     Item.Write(Id);
     Item.Write(bInitial);
-    Item.Write(static_cast<uint32>(Count));
+    Item.Write(static_cast<uint16>(Count));
 }
 inline bool ReadPropertiesHeader(FNetReader& Item, FNetObjectId& OutId, bool& OutInitial, uint32& OutCount)
 {
     Item.Read(OutId);
     Item.Read(OutInitial);
-    Item.Read(OutCount);
+    OutCount = Item.Read<uint16>();
     return Item.IsOk();
 }
 inline void WritePropertyIndex(FNetWriter& Item, uint16 Index)
 {
-    Item.Write(static_cast<uint32>(Index));
+    Item.Write(Index);
 }
 inline bool ReadPropertyIndex(FNetReader& Item, uint32& OutIndex)
 {
-    Item.Read(OutIndex);
+    OutIndex = Item.Read<uint16>();
     return Item.IsOk();
 }
 

@@ -53,6 +53,12 @@ public:
         }
         return false;
     }
+    bool Read(uint16& Value)
+    {
+        const uint8* Raw = TakeFixed(2);
+        Value = Raw != nullptr ? static_cast<uint16>(Raw[0] | (Raw[1] << 8)) : uint16{0};
+        return Raw != nullptr;
+    }
     bool Read(uint32& Value)
     {
         const uint8* Raw = TakeFixed(4);

@@ -3,6 +3,7 @@
 // width, so the same values give the same bytes on every platform; FNetReader reads them back.
 //
 //   int32, uint32, float  4 bytes (a float by its bits)
+//   uint16                2 bytes
 //   uint8, bool           1 byte (a bool as 0 or 1)
 //   FString, FName        int32 count of UTF-16 code units, then 2 bytes per unit
 //   FVector, FRotator     3 floats (X Y Z; Pitch Yaw Roll)
@@ -46,6 +47,12 @@ public:
 
     void Write(uint8 Value) { *Grow(1) = Value; }
     void Write(bool Value) { *Grow(1) = Value ? 1 : 0; }
+    void Write(uint16 Value)
+    {
+        uint8* Out = Grow(2);
+        Out[0] = static_cast<uint8>(Value);
+        Out[1] = static_cast<uint8>(Value >> 8);
+    }
     void Write(int32 Value) { Write(static_cast<uint32>(Value)); }
     void Write(uint32 Value) { StoreUInt32(Grow(4), Value); }
     void Write(float Value) { Write(std::bit_cast<uint32>(Value)); }

@@ -202,12 +202,12 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
     Step(3);
     const auto Spawn = [](FNetObjectId Id, const char* Class, bool bStartup, FVector Location, uint8 Role)
     { return Bytes(Id, FString(Class), bStartup, FName("Thing"), Location, FRotator(), Role); };
-    Raw.Send(Message({{ENetItem::Welcome, Bytes(FString("/Game/Maps/Test"), uint32{0})}}));
+    Raw.Send(Message({{ENetItem::Welcome, Bytes(FString("/Game/Maps/Test"), uint16{0})}}));
     Step(3);
     Raw.Send(Message(
         {{ENetItem::Joined, {}},
          {ENetItem::Spawn, Spawn(FNetObjectId(1), "ANetTestThing", false, FVector(), ROLE_SimulatedProxy)},
-         {ENetItem::Properties, Bytes(FNetObjectId(1), true, uint32{1}, uint32{0}, 5)}}));
+         {ENetItem::Properties, Bytes(FNetObjectId(1), true, uint16{1}, uint16{0}, 5)}}));
     Step(3);
     ASSERT_TRUE(Driver->IsJoined());
     TArray<ANetTestThing*> Things;
@@ -267,7 +267,7 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
          [&]
          {
              return Message(
-                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint32{1}, MovementPropertyIndex,
+                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint16{1}, MovementPropertyIndex,
                                                FVector(0, NaN, 0), FRotator())}});
          },
          ENetDrop::MalformedMessage},
@@ -275,33 +275,33 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
          [&]
          {
              return Message({{ENetItem::Properties,
-                              Bytes(FNetObjectId(1), false, uint32{1}, MovementPropertyIndex, FVector(),
+                              Bytes(FNetObjectId(1), false, uint16{1}, MovementPropertyIndex, FVector(),
                                     FRotator(0, std::numeric_limits<float>::infinity(), 0))}});
          },
          ENetDrop::MalformedMessage},
         {"property index past the list",
          [&] {
              return Message(
-                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint32{1}, uint32{99}, 1)}});
+                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint16{1}, uint16{99}, 1)}});
          },
          ENetDrop::UnknownProperty},
         {"second property cut short",
          [&]
          {
              return Message({{ENetItem::Properties,
-                              Bytes(FNetObjectId(1), false, uint32{2}, uint32{0}, 77, uint32{4}, uint8{1})}});
+                              Bytes(FNetObjectId(1), false, uint16{2}, uint16{0}, 77, uint16{4}, uint8{1})}});
          },
          ENetDrop::MalformedMessage},
         {"properties of an unknown actor",
          [&] {
              return Message(
-                 {{ENetItem::Properties, Bytes(FNetObjectId(50), false, uint32{1}, uint32{0}, 1)}});
+                 {{ENetItem::Properties, Bytes(FNetObjectId(50), false, uint16{1}, uint16{0}, 1)}});
          },
          ENetDrop::UnknownActor},
         {"bad boolean",
          [&] {
              return Message(
-                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint32{1}, uint32{3}, uint8{2})}});
+                 {{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint16{1}, uint16{3}, uint8{2})}});
          },
          ENetDrop::MalformedMessage},
         {"call meant for the server",
@@ -329,7 +329,7 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
          ENetDrop::WrongDirection},
         {"second welcome",
          [&] {
-             return Message({{ENetItem::Welcome, Bytes(FString("/Game/Maps/Other"), uint32{0})}});
+             return Message({{ENetItem::Welcome, Bytes(FString("/Game/Maps/Other"), uint16{0})}});
          },
          ENetDrop::OutOfSequence},
     };

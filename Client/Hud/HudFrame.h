@@ -64,6 +64,9 @@ struct FHudFrame
     // Outside the arena: the warning and the seconds left before the arena kills the ship.
     bool bOutOfBounds = false;
     int32 OutOfBoundsSeconds = 0;
+    // Out of bounds: which way the arena's centre lies on the screen, a unit vector from the crosshair
+    // (X right, Y down), straight down when it is right behind.
+    FVector2D WayBack;
     // Dead: "You died" and the seconds before the respawn.
     bool bDead = false;
     int32 RespawnSeconds = 0;

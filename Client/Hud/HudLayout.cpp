@@ -127,6 +127,10 @@ void AddFlight(const FHudInputs& Inputs, const ADeathMatch_GameState* GameState,
     Frame.bOutOfBounds = Player->m_IsOutOfBound;
     Frame.OutOfBoundsSeconds =
         CeilSeconds(ADeathMatch_GameMode::OutOfBoundGraceSeconds - Player->m_TimeOnOutOfBound);
+    if (Frame.bOutOfBounds)
+    {
+        Frame.WayBack = HudLayout::WayBackOnScreen(Inputs.Camera->GetProjection(), FVector::ZeroVector);
+    }
 
     int32 Width = 0;
     int32 Height = 0;
@@ -176,6 +180,19 @@ std::string FormatClock(int32 Seconds)
     char Text[16];
     std::snprintf(Text, sizeof(Text), "%02d:%02d", Seconds / 60, Seconds % 60);
     return Text;
+}
+
+FVector2D WayBackOnScreen(const FScreenProjection& Camera, const FVector& Place)
+{
+    const FVector Offset = Place - Camera.ViewLocation;
+    const float Across = (Offset | Camera.Right);
+    const float Down = -(Offset | Camera.Up);
+    const float Length = std::sqrt(Across * Across + Down * Down);
+    if (Length < 1e-3f * std::max(Offset.Size(), 1.f))
+    {
+        return FVector2D(0.f, (Offset | Camera.Forward) >= 0.f ? 0.f : 1.f);
+    }
+    return FVector2D(Across / Length, Down / Length);
 }
 
 std::vector<FShownDebugLine> MergeRepeatedDebugLines(const std::vector<FShownDebugLine>& Lines)

@@ -5,6 +5,8 @@
 
 #include "Client/Hud/HudFrame.h"
 
+#include "Framework/ScreenProjection.h"
+
 class AKAZ_Player_Controller;
 class FViewCamera;
 class UWorld;
@@ -30,6 +32,9 @@ std::string FormatClock(int32 Seconds);
 // the screen joins it (its count grows and it moves to the newest line's place), so a message repeated
 // every frame takes one line instead of pushing every other one off.
 std::vector<FShownDebugLine> MergeRepeatedDebugLines(const std::vector<FShownDebugLine>& Lines);
+// Which way a place lies on the screen from its centre, as a unit vector (X right, Y down): its offset
+// across the camera; straight down when it lies right behind, zero when it lies straight ahead.
+FVector2D WayBackOnScreen(const FScreenProjection& Camera, const FVector& Place);
 // The standing on a machine: its player states as the game state lists them.
 FScoreboard Standing(const UWorld& World);
 } // namespace HudLayout

@@ -210,6 +210,18 @@ void FHudPainter::Paint(const FHudFrame& Frame, const std::deque<FFeedLine>& Fee
         Centred(List, 44.f, Width * 0.5f, Height * 0.28f, IM_COL32(255, 60, 40, 255), "OUT OF BOUNDS");
         std::snprintf(Text, sizeof(Text), "Return to the arena: %d", Frame.OutOfBoundsSeconds);
         Centred(List, 28.f, Width * 0.5f, Height * 0.28f + 52.f, IM_COL32(255, 200, 120, 255), Text);
+        // An arrow on the crosshair's circle pointing the way back to the arena's centre.
+        const FVector2D Way = Frame.WayBack;
+        if (Way.X != 0.f || Way.Y != 0.f)
+        {
+            const ImVec2 Centre(Frame.ScreenCentre.X, Frame.ScreenCentre.Y);
+            const float Rim = Frame.CrosshairRadius + 14.f;
+            const ImVec2 Tip(Centre.x + Way.X * (Rim + 26.f), Centre.y + Way.Y * (Rim + 26.f));
+            const ImVec2 Base(Centre.x + Way.X * Rim, Centre.y + Way.Y * Rim);
+            const ImVec2 Side(-Way.Y * 14.f, Way.X * 14.f);
+            List->AddTriangleFilled(Tip, ImVec2(Base.x + Side.x, Base.y + Side.y),
+                                    ImVec2(Base.x - Side.x, Base.y - Side.y), IM_COL32(255, 60, 40, 255));
+        }
     }
     if (Frame.bDead)
     {

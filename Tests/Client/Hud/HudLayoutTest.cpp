@@ -234,6 +234,36 @@ TEST(HudDebugLines, RepeatsOfALineJoinItsNewestCopy)
     EXPECT_TRUE(HudLayout::MergeRepeatedDebugLines({}).empty());
 }
 
+// Out of bounds, the arrow to the arena's centre: across the screen when it lies to a side, down when
+// it lies behind, none when the ship already heads for it.
+TEST(HudWayBack, PointsAcrossTheScreenTowardsThePlace)
+{
+    struct FCase
+    {
+        const char* Name;
+        FRotator Facing;
+        FVector2D Expected;
+    };
+    const FCase Cases[] = {
+        {"Behind", FRotator(0.f, 0.f, 0.f), FVector2D(0.f, 1.f)},
+        // Facing +Y (a yaw of 90 turns right from +X), the centre on the -X side is to the right.
+        {"ToTheRight", FRotator(0.f, 90.f, 0.f), FVector2D(1.f, 0.f)},
+        {"ToTheLeft", FRotator(0.f, -90.f, 0.f), FVector2D(-1.f, 0.f)},
+        {"Below", FRotator(60.f, 180.f, 0.f), FVector2D(0.f, 1.f)},
+        {"Ahead", FRotator(0.f, 180.f, 0.f), FVector2D(0.f, 0.f)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        // Outside the arena on its +X side.
+        const FScreenProjection Camera =
+            FViewDirector::MakeProjection(FVector(60000.f, 0.f, 0.f), FQuat(Case.Facing), 1280, 720);
+        const FVector2D Way = HudLayout::WayBackOnScreen(Camera, FVector::ZeroVector);
+        EXPECT_NEAR(Way.X, Case.Expected.X, 1e-3f);
+        EXPECT_NEAR(Way.Y, Case.Expected.Y, 1e-3f);
+    }
+}
+
 TEST(HudClock, FormatsWholeSecondsNeverBelowZero)
 {
     EXPECT_EQ(HudLayout::FormatClock(0), "00:00");

@@ -103,8 +103,13 @@ void FReplicationClient::HandleProperties(const FNetConnection& Connection, FNet
         for (uint32 Entry = 0; Entry < Count && Check.IsOk(); ++Entry)
         {
             uint32 Index = 0;
-            NetMessages::ReadPropertyIndex(Check, Index);
-            if (Check.IsOk() && !Layout.IsValidIndex(Index))
+            if (!NetMessages::ReadPropertyIndex(Check, Index))
+            {
+                // The index is cut off: its default of 0 must not be used (a class that replicates
+                // nothing has no slot 0). The check at the end drops the item.
+                break;
+            }
+            if (!Layout.IsValidIndex(Index))
             {
                 return Drops.Note(ENetDrop::UnknownProperty, From);
             }

@@ -207,7 +207,9 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
     Raw.Send(Message(
         {{ENetItem::Joined, {}},
          {ENetItem::Spawn, Spawn(FNetObjectId(1), "ANetTestThing", false, FVector(), ROLE_SimulatedProxy)},
-         {ENetItem::Properties, Bytes(FNetObjectId(1), true, uint16{1}, uint16{0}, 5)}}));
+         {ENetItem::Properties, Bytes(FNetObjectId(1), true, uint16{1}, uint16{0}, 5)},
+         // An actor that replicates no property at all: a property item for it can only be malformed.
+         {ENetItem::Spawn, Spawn(FNetObjectId(9), "AActor", false, FVector(), ROLE_SimulatedProxy)}}));
     Step(3);
     ASSERT_TRUE(Driver->IsJoined());
     TArray<ANetTestThing*> Things;
@@ -290,6 +292,16 @@ TEST(HostileMessages, ClientDropsWhatNoHonestServerSends)
          {
              return Message({{ENetItem::Properties,
                               Bytes(FNetObjectId(1), false, uint16{2}, uint16{0}, 77, uint16{4}, uint8{1})}});
+         },
+         ENetDrop::MalformedMessage},
+        {"property index cut off, for an actor with no properties",
+         [&] {
+             return Message({{ENetItem::Properties, Bytes(FNetObjectId(9), false, uint16{1})}});
+         },
+         ENetDrop::MalformedMessage},
+        {"property index cut short",
+         [&] {
+             return Message({{ENetItem::Properties, Bytes(FNetObjectId(1), false, uint16{1}, uint8{0})}});
          },
          ENetDrop::MalformedMessage},
         {"properties of an unknown actor",

@@ -35,6 +35,11 @@ public:
     void SetState(ENetConnectionState NewState);
     void SetOptions(FString InOptions) { Options = std::move(InOptions); }
 
+    // Server: when the login must be done by (transport time); a connection still short of Joined then
+    // is closed. Set when it opens and again when a travel sends it to load another map.
+    double GetLoginDeadline() const { return LoginDeadline; }
+    void SetLoginDeadline(double Seconds) { LoginDeadline = Seconds; }
+
     FConnectionReplication& GetReplication() { return Replication; }
     const FConnectionReplication& GetReplication() const { return Replication; }
     FNetOutbox& GetOutbox() { return Outbox; }
@@ -45,6 +50,7 @@ private:
     ENetConnectionState State = ENetConnectionState::Open;
     FString Options;
     TWeakObjectPtr<AActor> PlayerController;
+    double LoginDeadline = 0.0;
     FConnectionReplication Replication;
     FNetOutbox Outbox;
 };

@@ -89,6 +89,7 @@ void FNetDriver::ServerTravel(const FString& Url)
 
 void FNetDriver::ReceiveMessages(double Now)
 {
+    Session.SetNow(Now);
     Events.clear();
     Endpoint->Poll(Now, Events);
     for (FTransportEvent& Event : Events)
@@ -111,6 +112,12 @@ void FNetDriver::ReceiveMessages(double Now)
             }
             break;
         }
+    }
+    for (const FConnectionId Overdue : Session.GetOverdueLogins())
+    {
+        KAZ_LOG("FNetDriver::ReceiveMessages %s has not logged in within %g s: closing",
+                FindConnection(Overdue)->GetRemoteAddress(), FNetSession::LoginTimeoutSeconds);
+        CloseConnection(Overdue);
     }
 }
 

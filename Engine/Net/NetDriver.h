@@ -23,6 +23,8 @@
 //
 // Leaving: when a connection closes or times out, the server calls Logout, then destroys the
 // connection's player controller and every actor it owns; the client is told through OnDisconnected.
+// A connection that has not logged in within FNetSession::LoginTimeoutSeconds of opening (or of a travel)
+// is closed by the server: one that never asks to join, or never loads the map, holds no slot for long.
 //
 // Binding a world (SetWorld) belongs between the map's builder and begin-play: the replicated actors
 // already in the world then are the map's own ("startup") actors, matched by name between server and

@@ -30,6 +30,7 @@ FNetConnection& FNetSession::AddConnection(FConnectionId Id)
 {
     Connections.push_back(std::make_unique<FNetConnection>(Id, Endpoint.GetRemoteAddress(Id)));
     FNetConnection& Connection = *Connections.back();
+    Connection.SetLoginDeadline(Now + LoginTimeoutSeconds);
     if (!bServer)
     {
         Scratch.Reset();
@@ -38,6 +39,27 @@ FNetConnection& FNetSession::AddConnection(FConnectionId Id)
         SetState(Connection, ENetConnectionState::Requested);
     }
     return Connection;
+}
+
+TArray<FConnectionId> FNetSession::GetOverdueLogins() const
+{
+    TArray<FConnectionId> Overdue;
+    if (!bServer)
+    {
+        return Overdue;
+    }
+    for (const std::unique_ptr<FNetConnection>& Connection : Connections)
+    {
+        const ENetConnectionState State = Connection->GetState();
+        const bool bLoggingIn = State == ENetConnectionState::Open ||
+                                State == ENetConnectionState::Welcomed ||
+                                State == ENetConnectionState::Joining;
+        if (bLoggingIn && Now >= Connection->GetLoginDeadline())
+        {
+            Overdue.Add(Connection->GetId());
+        }
+    }
+    return Overdue;
 }
 
 std::unique_ptr<FNetConnection> FNetSession::TakeConnection(FConnectionId Id)
@@ -282,6 +304,7 @@ void FNetSession::Travel(const FString& Url)
         Outbox.Close(EMessageChannel::Reliable);
         SetState(*Connection, ENetConnectionState::Welcomed);
         Connection->SetPlayerController(nullptr);
+        Connection->SetLoginDeadline(Now + LoginTimeoutSeconds);
     }
 }
 

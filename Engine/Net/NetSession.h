@@ -22,7 +22,16 @@ public:
                 FString InClientOptions, std::function<bool()> InWorldBound,
                 std::function<void()> InDetachWorld);
 
+    // Server: a connection has this long from its opening (or from a travel) to log in; one that has not
+    // by then (it never asked to join, or never loaded the map) is closed, so that its transport slot and
+    // its place in the match come back.
+    static constexpr double LoginTimeoutSeconds = 10.0;
+
     bool IsServer() const { return bServer; }
+    // The transport's time, as the driver last received it (the login deadlines count from it).
+    void SetNow(double Seconds) { Now = Seconds; }
+    // Server: the connections whose login deadline has passed.
+    TArray<FConnectionId> GetOverdueLogins() const;
     uint16 GetEpoch() const { return Epoch; }
     // Server: the world was let go of; its traffic still on the way is recognised as stale.
     void NextEpoch() { ++Epoch; }
@@ -79,6 +88,7 @@ private:
     // The world's number on the wire: grows with every world the server leaves, so that traffic of a
     // world left behind is recognised.
     uint16 Epoch = 0;
+    double Now = 0.0;
     std::vector<std::unique_ptr<FNetConnection>> Connections;
     FNetWriter Scratch;
     bool bRefused = false;

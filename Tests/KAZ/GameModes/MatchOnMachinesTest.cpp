@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 TArray<FString> KillFeed(const FMatchFixture& Fixture, const FGameInstance& Instance)
@@ -113,6 +115,55 @@ TEST(MatchOnMachines, GuestsJoiningTogetherNeverPassTheMostPlayers)
         EXPECT_EQ(Tardy.GetRefusalText(), FString("Match is full !"));
         EXPECT_EQ(Match.GameMode()->GetNumPlayers(), 2);
     }
+}
+
+TEST(MatchOnMachines, AJoinThatNeverFinishesGivesItsPlaceBackAfterTheTimeout)
+{
+    FDeathMatchMatch Match("?Vavad_Name=Host?Vavad_Players_Count=2", {});
+    FMatchFixture& Fixture = Match.Fixture();
+    // A peer that asks to join (a Hello, written by hand) and never loads the map it is told.
+    std::unique_ptr<INetEndpoint> Idle = Fixture.Network.Connect("idle", "host");
+    FNetWriter Options;
+    Options.Write(FString("?Vavad_Name=Idle"));
+    const TArray<uint8> Body = Options.TakeBytes();
+    TArray<uint8> Hello(4 + Body.size());
+    Hello[2] = static_cast<uint8>(ENetItem::Hello);
+    Hello[3] = static_cast<uint8>(Body.size());
+    std::copy(Body.begin(), Body.end(), Hello.begin() + 4);
+    TArray<FTransportEvent> Events;
+    bool bSent = false;
+    const auto Step = [&](double Seconds)
+    {
+        const double Until = Fixture.Runtime.GetElapsedSeconds() + Seconds;
+        while (Fixture.Runtime.GetElapsedSeconds() < Until)
+        {
+            Fixture.StepFrames(1);
+            const double Now = Fixture.Runtime.GetElapsedSeconds();
+            Events.clear();
+            Idle->Poll(Now, Events);
+            if (!bSent && !Idle->GetConnections().IsEmpty())
+            {
+                bSent = Idle->Send(Idle->GetConnections()[0], EMessageChannel::Reliable, Hello);
+            }
+            Idle->Flush(Now);
+        }
+    };
+    Step(1.0);
+    ASSERT_TRUE(bSent);
+
+    // Admitted, it holds the one place left while its login may still come.
+    FGameInstance& Early = Fixture.AddClient("?Vavad_Name=Early");
+    ASSERT_TRUE(Fixture.StepUntilJoined());
+    EXPECT_EQ(Early.GetRefusalText(), FString("Match is full !"));
+    Step(6.0);
+    EXPECT_FALSE(Idle->GetConnections().IsEmpty()) << "closed before its time";
+    // Ten seconds after it opened, its connection is closed and the place is free.
+    Step(3.0);
+    EXPECT_TRUE(Idle->GetConnections().IsEmpty()) << "the idle join is still open";
+    FGameInstance& Later = Fixture.AddClient("?Vavad_Name=Later");
+    ASSERT_TRUE(Fixture.StepUntilJoined());
+    EXPECT_TRUE(Later.IsJoined());
+    EXPECT_EQ(Match.GameMode()->GetNumPlayers(), 2);
 }
 
 TEST(MatchOnMachines, DeathsKillsAndRespawnsAsEveryMachineSeesThem)

@@ -238,7 +238,7 @@ void FEnetEndpoint::DropSilentPeers(TArray<FTransportEvent>& Events)
             Known.bOpen ? EDisconnectReason::TimedOut : EDisconnectReason::ConnectFailed;
         Events.push_back(
             {ETransportEventType::Disconnected, Entry->first, EMessageChannel::Reliable, Reason, {}});
-        ClosedStats[Entry->first] = Known.Stats;
+        ClosedStats.Add(Entry->first, Known.Stats);
         BindId(Known.Peer, InvalidConnectionId);
         // The peer says nothing: a silent one would not hear it, and nothing more is owed to it.
         enet_peer_reset(Known.Peer);
@@ -363,7 +363,7 @@ void FEnetEndpoint::Poll(double /*Now*/, TArray<FTransportEvent>& Events)
             }
             Events.push_back(
                 {ETransportEventType::Disconnected, Found->first, EMessageChannel::Reliable, Reason, {}});
-            ClosedStats[Found->first] = Found->second.Stats;
+            ClosedStats.Add(Found->first, Found->second.Stats);
             BindId(Event.peer, InvalidConnectionId);
             Peers.erase(Found);
             break;
@@ -391,7 +391,7 @@ void FEnetEndpoint::Disconnect(FConnectionId Connection)
     // Later: what was queued on it goes first.
     BindId(Found->second.Peer, InvalidConnectionId);
     enet_peer_disconnect_later(Found->second.Peer, ClosedOnPurpose);
-    ClosedStats[Found->first] = Found->second.Stats;
+    ClosedStats.Add(Found->first, Found->second.Stats);
     Peers.erase(Found);
 }
 
@@ -445,8 +445,7 @@ FNetStats FEnetEndpoint::GetConnectionStats(FConnectionId Connection) const
     {
         return Found->second.Stats;
     }
-    const auto Closed = ClosedStats.find(Connection);
-    return Closed != ClosedStats.end() ? Closed->second : FNetStats();
+    return ClosedStats.Find(Connection);
 }
 
 uint16 FEnetEndpoint::GetLocalPort() const

@@ -15,6 +15,7 @@
 // again after at most a few round trips instead of ENet's wait that doubles without bound, which held
 // up the ordered channel behind it for seconds and then dropped the peer.
 
+#include "Net/ClosedConnectionStats.h"
 #include "Net/NetEndpoint.h"
 
 #include <map>
@@ -94,6 +95,6 @@ private:
     std::map<FConnectionId, FPeer> Peers;
     FConnectionId NextId = 1;
     FNetStats Stats;
-    std::map<FConnectionId, FNetStats> ClosedStats;
+    FClosedConnectionStats ClosedStats;
     FNetRejectCounters Rejects;
 };

@@ -124,7 +124,7 @@ void FInProcessEndpoint::Poll(double Now, TArray<FTransportEvent>& Events)
                           Connection->State == FConnection::EState::Closed && Connection->Queued.empty();
                       if (bGone && Connection->Id != InvalidConnectionId)
                       {
-                          ClosedStats[Connection->Id] = Connection->Stats;
+                          ClosedStats.Add(Connection->Id, Connection->Stats);
                       }
                       return bGone;
                   });
@@ -272,7 +272,7 @@ void FInProcessEndpoint::Flush(double Now)
                       const bool bGone = Connection->State == FConnection::EState::Closed;
                       if (bGone && Connection->Id != InvalidConnectionId)
                       {
-                          ClosedStats[Connection->Id] = Connection->Stats;
+                          ClosedStats.Add(Connection->Id, Connection->Stats);
                       }
                       return bGone;
                   });
@@ -352,6 +352,5 @@ FNetStats FInProcessEndpoint::GetConnectionStats(FConnectionId Id) const
             return Connection->Stats;
         }
     }
-    const auto Closed = ClosedStats.find(Id);
-    return Closed != ClosedStats.end() ? Closed->second : FNetStats();
+    return ClosedStats.Find(Id);
 }

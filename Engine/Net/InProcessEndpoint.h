@@ -6,6 +6,7 @@
 // early arrivals held until their turn) and drops copies of unreliable messages, so the user sees exactly
 // once and at most once whatever the links do.
 
+#include "Net/ClosedConnectionStats.h"
 #include "Net/NetEndpoint.h"
 #include "Net/NetLink.h"
 
@@ -92,7 +93,7 @@ private:
     bool bConnectFailedPending = false;
     double LastNow = 0.0;
     FNetStats Stats;
-    std::map<FConnectionId, FNetStats> ClosedStats;
+    FClosedConnectionStats ClosedStats;
     // What one connection's link delivered in a Poll, kept from poll to poll for its memory.
     TArray<FLinkDatagram> ArrivedScratch;
     FNetRejectCounters Rejects;

@@ -128,8 +128,9 @@ public:
     bool WasRefused() const { return Session.WasRefused(); }
     const FString& GetRefusalText() const { return Session.GetRefusalText(); }
 
-    // Network ids of replicated actors (INetObjectMap): ids are handed out by the server from 1, kept for
-    // the actor's life and never reused within a world.
+    // Network ids of replicated actors (INetObjectMap): ids are handed out by the server from 1 and kept
+    // for the actor's life; a gone actor's id is handed out again only after thousands of others have
+    // gone (see FNetObjectRegistry), so that every table indexed by id stays the size of what lives.
     FNetObjectId GetNetId(const UObject* Object) const override { return Registry.GetNetId(Object); }
     UObject* FindObject(FNetObjectId Id) const override { return Registry.FindActor(Id); }
     AActor* FindActor(FNetObjectId Id) const { return Registry.FindActor(Id); }

@@ -58,7 +58,17 @@ const FRepLayout& FNetObjectRegistry::GetLayout(const AActor& Actor)
 
 FNetObjectId FNetObjectRegistry::Register(AActor& Actor)
 {
-    const FNetObjectId Id(NextId++);
+    uint32 Value = 0;
+    if (ReleasedIds.size() > IdQuarantine)
+    {
+        Value = ReleasedIds.front();
+        ReleasedIds.pop_front();
+    }
+    else
+    {
+        Value = NextId++;
+    }
+    const FNetObjectId Id(Value);
     Bind(Actor, Id);
     return Id;
 }
@@ -132,6 +142,10 @@ FNetObjectId FNetObjectRegistry::Forget(const UObject& Actor)
     const FNetObjectId Id(Found->second);
     IdsByActor.erase(Found);
     EraseEntry(Id.Value);
+    if (bServer)
+    {
+        ReleasedIds.push_back(Id.Value);
+    }
     return Id;
 }
 
@@ -181,6 +195,7 @@ void FNetObjectRegistry::Clear()
     Sparse.clear();
     IdsByActor.clear();
     NextId = 1;
+    ReleasedIds.clear();
 }
 
 void FNetObjectRegistry::SetAwake(FNetActor& Entry, bool bAwake)

@@ -1,14 +1,20 @@
 #pragma once
 // FNetObjectRegistry: one machine's table of replicated actors and their network ids. The server hands
-// ids out from 1, kept for the actor's life and never reused within a world; a client binds the ids the
-// server names. Beside the ids it keeps each class's property layout and, on the server, which actors the
-// replication pass looks at (the awake ones: all but the dormant).
+// ids out from 1, kept for the actor's life; a client binds the ids the server names. The ids of actors
+// gone are handed out again, the oldest first, once IdQuarantine others have gone since: the tables
+// indexed by id (here, on every client, and per connection on the server) are then sized by the actors
+// alive plus the quarantine, not by every actor a long match ever spawned (players joining and leaving,
+// collectibles taken), and a message about the old actor still on its way (an unreliable call that
+// crossed the destruction) has long been delivered or lost before its id names another. Beside the ids it
+// keeps each class's property layout and, on the server, which actors the replication pass looks at (the
+// awake ones: all but the dormant).
 
 #include "Net/NetSerialization.h"
 #include "Net/RepLayout.h"
 #include "Object/WeakObjectPtr.h"
 #include "World/World.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -132,5 +138,8 @@ private:
     std::unordered_map<uint32, FNetActor*> Sparse;
     std::unordered_map<const UObject*, uint32> IdsByActor;
     uint32 NextId = 1;
+    // Server: the ids of actors gone, oldest first.
+    static constexpr size_t IdQuarantine = 4096;
+    std::deque<uint32> ReleasedIds;
     std::map<const UClass*, std::unique_ptr<FRepLayout>> Layouts;
 };

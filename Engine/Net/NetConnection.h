@@ -40,6 +40,23 @@ public:
     double GetLoginDeadline() const { return LoginDeadline; }
     void SetLoginDeadline(double Seconds) { LoginDeadline = Seconds; }
 
+    // Server: the remote calls a connection may have handled in one frame. An honest client sends a few
+    // (its ship's place, its shots, its clock requests), a burst after a hold-up some tens; past this its
+    // calls are dropped, so that one peer costs the host a bounded share of each frame.
+    static constexpr uint32 MaxCallsPerFrame = 256;
+    // Server: a connection over its budget this many frames in a row is flooding on purpose; it is closed.
+    static constexpr uint32 MaxFramesOverCallBudget = 30;
+    // Server: counts a call received; false when it is past this frame's budget.
+    bool TakeCall() { return ++CallsThisFrame <= MaxCallsPerFrame; }
+    // Server: a new frame begins; true once the connection has been over its budget for
+    // MaxFramesOverCallBudget frames in a row.
+    bool BeginCallFrame()
+    {
+        FramesOverCallBudget = CallsThisFrame > MaxCallsPerFrame ? FramesOverCallBudget + 1 : 0;
+        CallsThisFrame = 0;
+        return FramesOverCallBudget >= MaxFramesOverCallBudget;
+    }
+
     FConnectionReplication& GetReplication() { return Replication; }
     const FConnectionReplication& GetReplication() const { return Replication; }
     FNetOutbox& GetOutbox() { return Outbox; }
@@ -51,6 +68,8 @@ private:
     FString Options;
     TWeakObjectPtr<AActor> PlayerController;
     double LoginDeadline = 0.0;
+    uint32 CallsThisFrame = 0;
+    uint32 FramesOverCallBudget = 0;
     FConnectionReplication Replication;
     FNetOutbox Outbox;
 };

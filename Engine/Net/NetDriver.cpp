@@ -90,6 +90,25 @@ void FNetDriver::ServerTravel(const FString& Url)
 void FNetDriver::ReceiveMessages(double Now)
 {
     Session.SetNow(Now);
+    if (bServer)
+    {
+        TArray<FConnectionId> Flooding;
+        for (const std::unique_ptr<FNetConnection>& Connection : Session.GetConnections())
+        {
+            if (Connection->BeginCallFrame())
+            {
+                Flooding.Add(Connection->GetId());
+            }
+        }
+        for (const FConnectionId Id : Flooding)
+        {
+            KAZ_LOG("FNetDriver::ReceiveMessages %s sent more than %i calls a frame for %i frames: closing",
+                    FindConnection(Id)->GetRemoteAddress(),
+                    static_cast<int32>(FNetConnection::MaxCallsPerFrame),
+                    static_cast<int32>(FNetConnection::MaxFramesOverCallBudget));
+            CloseConnection(Id);
+        }
+    }
     Events.clear();
     Endpoint->Poll(Now, Events);
     for (FTransportEvent& Event : Events)
@@ -193,6 +212,11 @@ void FNetDriver::HandleItem(FNetConnection& Connection, uint8 Kind, uint16 Messa
     case ENetItem::Destroy:
         return Client.HandleDestroy(Connection, Item);
     case ENetItem::Call:
+        if (bServer && !Connection.TakeCall())
+        {
+            // Counted, not logged one by one: a flood would flood the log too.
+            return Drops.Add(ENetDrop::OverCallBudget);
+        }
         return Calls.Handle(Connection, Item);
     default:
         return;

@@ -25,6 +25,8 @@
 // connection's player controller and every actor it owns; the client is told through OnDisconnected.
 // A connection that has not logged in within FNetSession::LoginTimeoutSeconds of opening (or of a travel)
 // is closed by the server: one that never asks to join, or never loads the map, holds no slot for long.
+// The server handles at most FNetConnection::MaxCallsPerFrame remote calls from one connection in a frame
+// and drops the rest (OverCallBudget); a connection over that budget frame after frame is closed.
 //
 // Binding a world (SetWorld) belongs between the map's builder and begin-play: the replicated actors
 // already in the world then are the map's own ("startup") actors, matched by name between server and

@@ -45,6 +45,8 @@ const char* FNetDropCounters::GetName(ENetDrop Reason)
         return "NotOwner";
     case ENetDrop::ValidationFailed:
         return "ValidationFailed";
+    case ENetDrop::OverCallBudget:
+        return "OverCallBudget";
     case ENetDrop::Count:
         break;
     }

@@ -36,6 +36,8 @@ enum class ENetDrop : uint8
     NotOwner,
     // A call to the server that its validation step refused.
     ValidationFailed,
+    // A call to the server beyond the calls a connection may have handled in one frame.
+    OverCallBudget,
     Count
 };
 

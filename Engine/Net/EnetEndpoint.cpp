@@ -439,6 +439,26 @@ FString FEnetEndpoint::GetRemoteAddress(FConnectionId Connection) const
     return FString::Printf("%s:%i", Text, static_cast<int32>(Known->Peer->address.port));
 }
 
+size_t FEnetEndpoint::GetQueuedBytes(FConnectionId Connection) const
+{
+    const FPeer* Known = FindOpen(Connection);
+    if (Known == nullptr)
+    {
+        return 0;
+    }
+    // Reliable datagrams stay listed until acknowledged; what waits for the send window is listed too.
+    size_t Bytes = 0;
+    for (ENetList* Commands : {&Known->Peer->sentReliableCommands, &Known->Peer->outgoingCommands})
+    {
+        for (ENetListIterator It = enet_list_begin(Commands); It != enet_list_end(Commands);
+             It = enet_list_next(It))
+        {
+            Bytes += reinterpret_cast<const ENetOutgoingCommand*>(It)->fragmentLength;
+        }
+    }
+    return Bytes;
+}
+
 FNetStats FEnetEndpoint::GetConnectionStats(FConnectionId Connection) const
 {
     if (const auto Found = Peers.find(Connection); Found != Peers.end())

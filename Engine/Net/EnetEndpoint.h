@@ -62,6 +62,7 @@ public:
     TArray<FConnectionId> GetConnections() const override;
     bool IsConnected(FConnectionId Connection) const override;
     FString GetRemoteAddress(FConnectionId Connection) const override;
+    size_t GetQueuedBytes(FConnectionId Connection) const override;
     FNetStats GetStats() const override { return Stats; }
     FNetStats GetConnectionStats(FConnectionId Connection) const override;
     const FNetRejectCounters& GetRejectCounters() const override { return Rejects; }

@@ -343,6 +343,20 @@ FString FInProcessEndpoint::GetRemoteAddress(FConnectionId Id) const
     return Connection != nullptr ? Connection->RemoteName : FString();
 }
 
+size_t FInProcessEndpoint::GetQueuedBytes(FConnectionId Id) const
+{
+    const FConnection* Connection = FindOpen(Id);
+    size_t Bytes = 0;
+    if (Connection != nullptr)
+    {
+        for (const FLinkDatagram& Datagram : Connection->Queued)
+        {
+            Bytes += Datagram.Bytes.size();
+        }
+    }
+    return Bytes;
+}
+
 FNetStats FInProcessEndpoint::GetConnectionStats(FConnectionId Id) const
 {
     for (const std::unique_ptr<FConnection>& Connection : Connections)

@@ -41,6 +41,8 @@ public:
     TArray<FConnectionId> GetConnections() const override;
     bool IsConnected(FConnectionId Connection) const override;
     FString GetRemoteAddress(FConnectionId Connection) const override;
+    // What was sent since the last flush: the links carry the rest without a limit of rate.
+    size_t GetQueuedBytes(FConnectionId Connection) const override;
     FNetStats GetStats() const override { return Stats; }
     FNetStats GetConnectionStats(FConnectionId Connection) const override;
     const FNetRejectCounters& GetRejectCounters() const override { return Rejects; }

@@ -248,6 +248,24 @@ void FNetDriver::Flush(double Now)
     Endpoint->Flush(Now);
     // A refused connection closes once its refusal is on its way.
     Session.CloseRefused();
+    if (!bServer)
+    {
+        return;
+    }
+    TArray<FConnectionId> Behind;
+    for (const std::unique_ptr<FNetConnection>& Connection : Session.GetConnections())
+    {
+        if (Endpoint->GetQueuedBytes(Connection->GetId()) > MaxQueuedBytes)
+        {
+            Behind.Add(Connection->GetId());
+        }
+    }
+    for (const FConnectionId Id : Behind)
+    {
+        KAZ_LOG("FNetDriver::Flush %s has more than %i bytes waiting to reach it: closing",
+                FindConnection(Id)->GetRemoteAddress(), static_cast<int32>(MaxQueuedBytes));
+        CloseConnection(Id);
+    }
 }
 
 TArray<FNetConnection*> FNetDriver::GetConnections() const

@@ -115,6 +115,12 @@ public:
     // Server: the actor's dormancy changed or it asks to be looked at once more.
     void FlushActorDormancy(AActor& Actor);
     void Flush(double Now);
+    // Server: a connection whose transport holds more than this many bytes not yet received by its peer
+    // (it reads slower than the match sends, or not at all) is closed at the end of the frame, so that
+    // what waits for one peer stays within a bound. Far above what an honest player, a whole world's
+    // reload included, ever leaves waiting.
+    static constexpr size_t DefaultMaxQueuedBytes = 8 * 1024 * 1024;
+    void SetMaxQueuedBytes(size_t Bytes) { MaxQueuedBytes = Bytes; }
 
     // Server: the connections, in the order they opened. Client: its one connection (while open).
     TArray<FNetConnection*> GetConnections() const;
@@ -170,5 +176,6 @@ private:
     int32 SpawnHandler = 0;
     int32 DestroyHandler = 0;
     int32 DormancyHandler = 0;
+    size_t MaxQueuedBytes = DefaultMaxQueuedBytes;
     TArray<FTransportEvent> Events;
 };

@@ -98,6 +98,11 @@ public:
     // The peer's address as a log would print it ("client1", "127.0.0.1:51234"); empty when unknown.
     virtual FString GetRemoteAddress(FConnectionId Connection) const = 0;
 
+    // The bytes sent on a connection that have not reached its peer yet (over UDP: not acknowledged, in
+    // flight or waiting for their turn); 0 for a connection that is not open. A peer that reads slower
+    // than it is sent to makes this grow.
+    virtual size_t GetQueuedBytes(FConnectionId Connection) const = 0;
+
     virtual FNetStats GetStats() const = 0;
     // Zero for a connection this endpoint never had.
     virtual FNetStats GetConnectionStats(FConnectionId Connection) const = 0;

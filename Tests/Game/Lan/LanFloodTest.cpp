@@ -161,3 +161,68 @@ TEST(LanFlood, AGuestFiringFiveHundredShotsAFrameIsCutOffWhileHonestGuestsPlayOn
     Flooder.reset();
     Host.Stop();
 }
+
+TEST(LanFlood, AGuestThatStopsReadingIsClosedOnceWhatWaitsForItPassesTheBound)
+{
+    KAZ_REQUIRE_PRIVATE_NETWORK();
+    FLanHostSettings Settings;
+    Settings.Map = MatchRunnerTestMap::Url;
+    Settings.Port = 0;
+    Settings.bAdvertise = false;
+    Settings.MaxPlayers = 4;
+    FLanHostSession Host(Settings);
+    std::string Error;
+    ASSERT_TRUE(Host.Start(Error)) << Error;
+    FNetDriver& Driver = *Host.GetMachine()->GetGame().GetNetDriver();
+    // Low enough that the match's own traffic passes it within the seconds the transport's timeout
+    // would take to give up on a peer that stopped reading.
+    constexpr size_t Bound = 8 * 1024;
+    Driver.SetMaxQueuedBytes(Bound);
+
+    FLanJoinSettings Join;
+    Join.Address = "127.0.0.1";
+    Join.Port = Host.GetPort();
+    Join.PlayerName = "Reader";
+    FLanJoinSession Reader(Join);
+    ASSERT_TRUE(Reader.Start(Error)) << Error;
+    std::unique_ptr<FEnetEndpoint> Stalled = FEnetEndpoint::Connect("127.0.0.1", Host.GetPort());
+    ASSERT_NE(Stalled, nullptr);
+    TArray<FTransportEvent> Events;
+    bool bReading = true;
+    const auto StepUntil = [&](const std::function<bool()>& Done, double Seconds)
+    {
+        const auto Deadline = FClock::now() + std::chrono::duration<double>(Seconds);
+        while (!Done() && FClock::now() < Deadline)
+        {
+            Host.StepFrame();
+            Reader.StepFrame();
+            if (bReading)
+            {
+                Events.clear();
+                Stalled->Poll(0.0, Events);
+                Stalled->Flush(0.0);
+            }
+        }
+        return Done();
+    };
+    ASSERT_TRUE(StepUntil([&] { return Stalled->IsConnected(1); }, 5.0));
+    Stalled->Send(1, EMessageChannel::Reliable,
+                  Message(ENetItem::Hello, Bytes(FString("?Vavad_Name=Stalled"))));
+    Stalled->Send(1, EMessageChannel::Reliable,
+                  Message(ENetItem::Join, Bytes(FString("?Vavad_Name=Stalled"))));
+    ASSERT_TRUE(StepUntil([&] { return Host.GetPlayerCount() == 3 && Reader.IsJoined(); }, 20.0));
+
+    // It stops reading (and so acknowledging): what the host sends it piles up.
+    bReading = false;
+    const auto Stopped = FClock::now();
+    ASSERT_TRUE(StepUntil([&] { return Host.GetPlayerCount() == 2; }, 12.0))
+        << "the stalled guest is still in";
+    EXPECT_LT(FClock::now() - Stopped, std::chrono::seconds(8)) << "closed by the timeout, not by the bound";
+    ASSERT_EQ(Driver.GetConnections().Num(), 1);
+    EXPECT_LE(Driver.GetEndpoint().GetQueuedBytes(Driver.GetConnections()[0]->GetId()), Bound);
+    EXPECT_TRUE(Reader.IsJoined());
+    EXPECT_EQ(Reader.GetOutcome(), ELanJoinOutcome::None);
+
+    Stalled.reset();
+    Host.Stop();
+}

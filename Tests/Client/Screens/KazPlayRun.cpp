@@ -56,9 +56,15 @@ FKazPlayRun Run(const std::string& Arguments, const std::string& Directory)
     const std::string ErrorsPath = Directory + "/errors.txt";
     // A display number of this process's own, so that tests running side by side never share one.
     const int Display = 200 + static_cast<int>(getpid() % 4000);
-    const std::string Command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -n " + std::to_string(Display) +
-                                " -s '-screen 0 1280x720x24' " KAZ_PLAY_PATH " " + Arguments +
-                                " --screenshots " + Directory + " --hud-log " + HudPath + " 2>" + ErrorsPath;
+    // Through SDL, kaz-play loads the display's libraries (X11, OpenGL, D-Bus) and unloads them at exit,
+    // so a sanitizer build's leak check finds what they keep with their code already gone and blames it
+    // on whatever is loaded where that code was. The leak check is off for kaz-play alone; the address
+    // and undefined-behaviour checks stay on.
+    const std::string Command = "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0 "
+                                "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -n " +
+                                std::to_string(Display) + " -s '-screen 0 1280x720x24' " KAZ_PLAY_PATH " " +
+                                Arguments + " --screenshots " + Directory + " --hud-log " + HudPath + " 2>" +
+                                ErrorsPath;
     Result.ExitStatus = RunCommand(Command, Result.Output);
     Result.Errors = ReadFile(ErrorsPath);
     std::ifstream Hud(HudPath);

@@ -22,10 +22,6 @@ class FInProcessNetwork
 public:
     explicit FInProcessNetwork(uint64 InSeed = 0, const FNetConditions& InDefaultConditions = {});
 
-    uint64 GetSeed() const { return Seed; }
-
-    // Conditions of every link without conditions of its own, for connections opened from now on.
-    void SetDefaultConditions(const FNetConditions& Conditions) { DefaultConditions = Conditions.Clamped(); }
     // Conditions of the one-way link from machine From to machine To, for connections opened from now on.
     void SetLinkConditions(const FString& From, const FString& To, const FNetConditions& Conditions);
     FNetConditions GetLinkConditions(const FString& From, const FString& To) const;

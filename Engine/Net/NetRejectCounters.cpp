@@ -9,35 +9,3 @@ uint64 FNetRejectCounters::Total() const
     }
     return Sum;
 }
-
-const char* FNetRejectCounters::GetName(ENetReject Reason)
-{
-    switch (Reason)
-    {
-    case ENetReject::PastEnd:
-        return "PastEnd";
-    case ENetReject::NegativeLength:
-        return "NegativeLength";
-    case ENetReject::OversizedLength:
-        return "OversizedLength";
-    case ENetReject::LengthPastEnd:
-        return "LengthPastEnd";
-    case ENetReject::InvalidBool:
-        return "InvalidBool";
-    case ENetReject::TrailingBytes:
-        return "TrailingBytes";
-    case ENetReject::OversizedMessage:
-        return "OversizedMessage";
-    case ENetReject::UnknownChannel:
-        return "UnknownChannel";
-    case ENetReject::ForeignProtocol:
-        return "ForeignProtocol";
-    case ENetReject::DuplicateMessage:
-        return "DuplicateMessage";
-    case ENetReject::StaleMessage:
-        return "StaleMessage";
-    case ENetReject::Count:
-        break;
-    }
-    return "Unknown";
-}

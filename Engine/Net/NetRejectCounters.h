@@ -40,8 +40,4 @@ struct FNetRejectCounters
     void Add(ENetReject Reason) { ++Counts[static_cast<size_t>(Reason)]; }
     uint64 Get(ENetReject Reason) const { return Counts[static_cast<size_t>(Reason)]; }
     uint64 Total() const;
-    void Reset() { Counts = {}; }
-
-    // The reason as logs print it ("PastEnd", ...).
-    static const char* GetName(ENetReject Reason);
 };

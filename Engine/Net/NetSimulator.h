@@ -21,9 +21,6 @@ public:
     void Send(FLinkDatagram Datagram, double Now) override;
     void Receive(double Now, TArray<FLinkDatagram>& Out) override;
 
-    const FNetConditions& GetConditions() const { return Conditions; }
-    // Datagrams waiting on the link.
-    int32 NumInFlight() const { return static_cast<int32>(InFlight.size()); }
 
 private:
     double DrawDelay();

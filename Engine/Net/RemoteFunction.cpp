@@ -37,20 +37,6 @@ uint32 HashText(const FString& Text)
 }
 } // namespace
 
-const char* GetRemoteCallKindName(ERemoteCallKind Kind)
-{
-    switch (Kind)
-    {
-    case ERemoteCallKind::Server:
-        return "Server";
-    case ERemoteCallKind::Client:
-        return "Client";
-    case ERemoteCallKind::Multicast:
-        return "Multicast";
-    }
-    return "Unknown";
-}
-
 FRemoteFunction::FRemoteFunction(UClass* (*InGetClass)(), FName InName, ERemoteCallKind InKind,
                                  ERemoteCallReliability InReliability, TArray<FName> InArgNames,
                                  FRemoteCallReceiver InReceiver)

@@ -61,8 +61,6 @@ enum class ERemoteCallReliability : uint8
     Unreliable,
 };
 
-// "Server", "Client", "Multicast".
-const char* GetRemoteCallKindName(ERemoteCallKind Kind);
 
 // One call's arguments, held by value while the call is issued, sent or run.
 class FRemoteCallPayload

@@ -52,7 +52,6 @@ public:
     FShipControls Think(const AKAZ_Original_Controller* Ship, const ADefaultPlayerState* Player,
                         bool bShipDown, float DeltaSeconds);
 
-
     // Oxygen below which a mindful pilot goes for a tank, and above which it stops.
     static constexpr float LowOxygen = 40.f;
     static constexpr float EnoughOxygen = 95.f;

@@ -26,4 +26,3 @@ void ABP_Impact_Porjectile_On_Shield::Tick(float DeltaSeconds)
         Destroy();
     }
 }
-

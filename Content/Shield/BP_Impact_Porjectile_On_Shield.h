@@ -16,7 +16,6 @@ public:
 
     void Tick(float DeltaSeconds) override;
 
-
     static constexpr float ShieldRadius = 50000.f;
     static constexpr float MarkSeconds = 2.f;
 

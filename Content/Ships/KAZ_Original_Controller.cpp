@@ -81,7 +81,6 @@ ADefaultPlayerState* AKAZ_Original_Controller::GetDefaultPlayerState() const
     return Cast<ADefaultPlayerState>(GetPlayerState());
 }
 
-
 void AKAZ_Original_Controller::ResetFlight()
 {
     m_Speed = 0.f;

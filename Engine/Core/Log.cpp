@@ -45,7 +45,6 @@ bool FLog::HasLine(const FString& Text)
                        [&Text](const FLogLine& Line) { return Line.Text == Text; });
 }
 
-
 void FLog::SetCapacity(int32 MaxLines)
 {
     FLogState& Log = State();
@@ -55,4 +54,3 @@ void FLog::SetCapacity(int32 MaxLines)
         Log.Lines.pop_front();
     }
 }
-

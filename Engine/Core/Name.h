@@ -21,4 +21,3 @@ private:
 };
 
 inline const FName NAME_None;
-

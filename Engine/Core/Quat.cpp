@@ -125,4 +125,3 @@ FQuat FQuat::Slerp(const FQuat& A, const FQuat& InB, float Alpha)
     Result.Normalize();
     return Result;
 }
-

@@ -52,7 +52,6 @@ struct FQuat
 
     // Spherical interpolation along the shorter arc, normalised result.
     static FQuat Slerp(const FQuat& A, const FQuat& B, float Alpha);
-
 };
 
 inline constexpr FQuat FQuat::Identity{0.f, 0.f, 0.f, 1.f};

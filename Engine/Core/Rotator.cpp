@@ -9,7 +9,6 @@ bool FRotator::Equals(const FRotator& R, float Tolerance) const
            FMath::Abs(FMath::NormalizeAxis(Roll - R.Roll)) <= Tolerance;
 }
 
-
 FRotator FRotator::GetNormalized() const
 {
     return {FMath::NormalizeAxis(Pitch), FMath::NormalizeAxis(Yaw), FMath::NormalizeAxis(Roll)};
@@ -27,7 +26,6 @@ FVector FRotator::Vector() const
     const float CosPitch = FMath::Cos(PitchRadians);
     return {CosPitch * FMath::Cos(YawRadians), CosPitch * FMath::Sin(YawRadians), FMath::Sin(PitchRadians)};
 }
-
 
 FString FRotator::ToString() const
 {

@@ -113,7 +113,6 @@ TCHAR LowerUnit(TCHAR Unit)
     return static_cast<TCHAR>(std::towlower(static_cast<wint_t>(Unit)));
 }
 
-
 bool UnitsEqual(TCHAR Left, TCHAR Right, ESearchCase Case)
 {
     return Case == ESearchCase::CaseSensitive ? Left == Right : LowerUnit(Left) == LowerUnit(Right);
@@ -121,7 +120,6 @@ bool UnitsEqual(TCHAR Left, TCHAR Right, ESearchCase Case)
 } // namespace
 
 FString::FString(const char* Utf8) : FString(FromUtf8(Utf8 ? std::string_view(Utf8) : std::string_view())) {}
-
 
 FString::FString(const std::string& Utf8) : FString(FromUtf8(Utf8)) {}
 
@@ -181,7 +179,6 @@ TCHAR FString::operator[](int32 Index) const
     assert(Index >= 0 && Index < Len());
     return Units[static_cast<size_t>(Index)];
 }
-
 
 FString& FString::operator+=(const FString& Other)
 {
@@ -252,7 +249,6 @@ FString FString::ToLower() const
     std::transform(Result.Units.begin(), Result.Units.end(), Result.Units.begin(), LowerUnit);
     return Result;
 }
-
 
 std::ostream& operator<<(std::ostream& Stream, const FString& String)
 {

@@ -74,5 +74,4 @@ private:
 
 std::ostream& operator<<(std::ostream& Stream, const FString& String);
 
-
 #include "Core/StringFormat.h"

@@ -9,7 +9,6 @@ FRotator FVector::Rotation() const
     return FRotator(PitchDegrees, YawDegrees, 0.f);
 }
 
-
 FString FVector::ToString() const
 {
     return FString::Printf("X=%.3f Y=%.3f Z=%.3f", X, Y, Z);

@@ -74,7 +74,6 @@ struct FVector
     FString ToString() const;
 };
 
-
 inline constexpr FVector FVector::ZeroVector{0.f, 0.f, 0.f};
 inline constexpr FVector FVector::OneVector{1.f, 1.f, 1.f};
 inline constexpr FVector FVector::ForwardVector{1.f, 0.f, 0.f};

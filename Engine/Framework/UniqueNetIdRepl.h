@@ -7,5 +7,4 @@
 struct FUniqueNetIdRepl
 {
     FString Id;
-
 };

@@ -21,7 +21,6 @@ public:
     void Send(FLinkDatagram Datagram, double Now) override;
     void Receive(double Now, TArray<FLinkDatagram>& Out) override;
 
-
 private:
     double DrawDelay();
     void Schedule(FLinkDatagram Datagram, double ArrivalTime);

@@ -61,7 +61,6 @@ enum class ERemoteCallReliability : uint8
     Unreliable,
 };
 
-
 // One call's arguments, held by value while the call is issued, sent or run.
 class FRemoteCallPayload
 {

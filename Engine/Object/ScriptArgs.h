@@ -41,7 +41,6 @@ public:
     // name or None.
     FString ToString() const;
 
-
 private:
     FStorage Storage;
 };
@@ -84,7 +83,6 @@ public:
 
     // "Name=Value, Name=Value" in declaration order.
     FString ToString() const;
-
 
 private:
     TArray<FScriptArg> Items;

@@ -21,7 +21,6 @@ public:
     explicit FRuntimeClock(EClockMode InMode = EClockMode::Virtual,
                            double InStepSeconds = DefaultStepSeconds);
 
-
     // The duration of the frame about to run.
     double NextFrameSeconds();
     // The sum of every frame's duration so far.

@@ -15,7 +15,6 @@ AActor::~AActor()
     OwnedComponents.clear();
 }
 
-
 void AActor::SetReplicates(bool bInReplicates)
 {
     bReplicates = bInReplicates;
@@ -62,7 +61,6 @@ AActor* AActor::GetOwner() const
     return Owner.Get();
 }
 
-
 FRotator AActor::GetActorRotation() const
 {
     return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator;
@@ -73,12 +71,10 @@ FVector AActor::GetActorScale3D() const
     return RootComponent ? RootComponent->GetComponentScale() : FVector::OneVector;
 }
 
-
 FVector AActor::GetActorForwardVector() const
 {
     return GetActorQuat().GetForwardVector();
 }
-
 
 bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep)
 {
@@ -140,7 +136,6 @@ void AActor::SetActorScale3D(const FVector& NewScale)
         RootComponent->SetWorldScale3D(NewScale);
     }
 }
-
 
 void AActor::BeginPlay() {}
 

@@ -2,7 +2,6 @@
 
 KAZ_IMPLEMENT_CLASS(UBoxComponent)
 
-
 void UBoxComponent::SetBoxExtent(const FVector& Extent)
 {
     BoxExtent = Extent;

@@ -1,4 +1,3 @@
 #include "World/CapsuleComponent.h"
 
 KAZ_IMPLEMENT_CLASS(UCapsuleComponent)
-

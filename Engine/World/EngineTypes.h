@@ -30,7 +30,6 @@ enum ENetMode : uint8
     NM_Client,
 };
 
-
 namespace ECollisionEnabled
 {
 enum Type : uint8

@@ -1,7 +1,7 @@
 #include "Game/Lan/LanJoinSession.h"
 
-#include "Game/Lan/LanServerChoice.h"
 #include "Core/Log.h"
+#include "Game/Lan/LanServerChoice.h"
 #include "Session_Finder/Session_Manager.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "KAZ/Arena/ArenaMachine.h"
 
-#include "Core/CLibraryRand.h"
 #include "Arena/LittleSpawner.h"
+#include "Core/CLibraryRand.h"
 #include "Core/Quat.h"
 #include "Core/SeededRandom.h"
 

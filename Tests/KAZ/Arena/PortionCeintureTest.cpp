@@ -1,8 +1,8 @@
 #include "KAZ/Arena/ArenaMachine.h"
 
-#include "Core/CLibraryRand.h"
 #include "Arena/PortionCeinture.h"
 #include "Arena/VerticalTurn.h"
+#include "Core/CLibraryRand.h"
 #include "Core/Quat.h"
 #include "Core/SeededRandom.h"
 #include "World/PrimitiveComponent.h"

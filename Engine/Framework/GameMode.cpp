@@ -63,8 +63,42 @@ void AGameMode::AddPlayerStart(APlayerStart* Start)
 void AGameMode::BeginPlay()
 {
     Super::BeginPlay();
-    GetWorldTimerManager().SetTimer(MatchTimer, this, &AGameMode::OnMatchTimer, 1.f, true);
+    if (!bMatchTimerHeld)
+    {
+        StartMatchTimer();
+    }
     RegisterConsoleCommands();
+}
+
+void AGameMode::StartMatchTimer()
+{
+    GetWorldTimerManager().SetTimer(MatchTimer, this, &AGameMode::OnOneSecond, 1.f, true);
+}
+
+void AGameMode::OnOneSecond()
+{
+    if (AGameState* State = GameState.Get(); State && IsMatchInProgress())
+    {
+        ++State->ElapsedTime;
+    }
+    OnMatchTimer();
+}
+
+void AGameMode::SetMatchTimerHeld(bool bHeld)
+{
+    if (bHeld == bMatchTimerHeld)
+    {
+        return;
+    }
+    bMatchTimerHeld = bHeld;
+    if (bHeld)
+    {
+        GetWorldTimerManager().ClearTimer(MatchTimer);
+    }
+    else if (HasActorBegunPlay())
+    {
+        StartMatchTimer();
+    }
 }
 
 void AGameMode::Destroyed()
@@ -317,6 +351,10 @@ bool AGameMode::ReadyToStartMatch()
 
 void AGameMode::HandleMatchHasStarted()
 {
+    if (AGameState* State = GameState.Get())
+    {
+        State->ElapsedTime = 0;
+    }
     // Copied first: spawning pawns must not disturb the walk.
     const TArray<TWeakObjectPtr<AController>> Controllers = GetWorld()->GetControllerList();
     for (const TWeakObjectPtr<AController>& Entry : Controllers)

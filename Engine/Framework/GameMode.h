@@ -12,8 +12,9 @@
 // The match: states EnteringMap -> WaitingToStart -> InProgress -> WaitingPostMatch -> LeavingMap, moved
 // only by SetMatchState, which logs "A -> B", tells the game state and calls the state's handler.
 // Without bDelayedStart the match starts by itself once a player is in; StartMatch spawns every player's
-// pawn of DefaultPawnClass at the start ChoosePlayerStart picks. A looping one-second timer calls
-// OnMatchTimer from begin-play on. RestartGame travels the server and its clients to the same map with
+// pawn of DefaultPawnClass at the start ChoosePlayerStart picks. A looping one-second timer counts the
+// seconds of the match in progress into the game state's ElapsedTime (from 0 at the start) and calls
+// OnMatchTimer, from begin-play on. RestartGame travels the server and its clients to the same map with
 // the same options plus "?Restart".
 
 #include "Framework/MatchState.h"
@@ -101,8 +102,13 @@ public:
     // Whether a waiting match should start now (without bDelayedStart: once a player is in).
     virtual bool ReadyToStartMatch();
 
-    // Called every second by the game mode's looping timer; does nothing here.
+    // Called every second by the game mode's looping timer (after it counted the second into the game
+    // state's ElapsedTime while the match is in progress); does nothing here.
     virtual void OnMatchTimer() {}
+    // Held, the one-second timer stops (no second is counted, OnMatchTimer is not called); released, it
+    // starts again with a whole second before its next call. A host holds it to wait for its players.
+    void SetMatchTimerHeld(bool bHeld);
+    bool IsMatchTimerHeld() const { return bMatchTimerHeld; }
 
     // The start for a player's pawn: here the first start that the default pawn fits at, else the
     // first start; null when the map has none.
@@ -139,11 +145,14 @@ protected:
 private:
     void AddPlayerStart(APlayerStart* Start);
     void RegisterConsoleCommands();
+    void StartMatchTimer();
+    void OnOneSecond();
 
     friend class APlayerStart;
 
     MatchState::Type MatchState = MatchState::EnteringMap;
     FTimerHandle MatchTimer;
+    bool bMatchTimerHeld = false;
     // The game cannot tear its world down from inside it: a travel waits here for the frame's end.
     FString PendingTravelUrl;
     struct FConsoleCommand

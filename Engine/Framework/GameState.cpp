@@ -38,6 +38,7 @@ void AGameState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifeti
 {
     Super::GetLifetimeReplicatedProps(OutLifetimeProps);
     DOREPLIFETIME(AGameState, MatchState);
+    DOREPLIFETIME(AGameState, ElapsedTime);
 }
 
 void AGameState::PostActorCreated()

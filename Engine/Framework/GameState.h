@@ -39,6 +39,11 @@ public:
     // The match has ended: WaitingPostMatch or LeavingMap.
     bool HasMatchEnded() const;
 
+    // Whole seconds the current match has been in progress: counted by the game mode's one-second timer
+    // from the match start and replicated, so that every machine, a late joiner's included, reads the
+    // same match time for the same moment.
+    int32 ElapsedTime = 0;
+
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 protected:

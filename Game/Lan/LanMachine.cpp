@@ -6,17 +6,17 @@
 #include "Object/ScriptEventLog.h"
 #include "World/World.h"
 
-namespace
-{
-const FName KillMessageEvent("EventKillMessage");
-}
-
 FLanMachine::FLanMachine(bool bInServer, uint32 Seed, int32 BotIndex)
     : bServer(bInServer),
       Runtime(FRuntimeSettings{.Seed = Seed, .ClockMode = EClockMode::Wall, .StepSeconds = FrameSeconds}),
       Pacer(FrameSeconds)
 {
     Machine = &Runtime.AddMachine(bServer ? "host" : "client", bServer ? NM_ListenServer : NM_Client);
+    {
+        // The kill feed and the trace hear the script events as they are raised: none is kept.
+        FMachineScope Scope(Machine->GetContext());
+        FScriptEventLog::SetCapacity(0);
+    }
     EnableBotPilot(Machine->GetContext(), BotIndex, Seed);
     Game = std::make_unique<FGameInstance>(Runtime, *Machine);
     Recorder = std::make_unique<FMatchRecorder>(nullptr);
@@ -28,7 +28,7 @@ FLanMachine::FLanMachine(bool bInServer, uint32 Seed, int32 BotIndex)
             OnKill(Entry);
         }
     };
-    Recorder->Watch(*Machine, bServer);
+    Recorder->Watch(*Machine, bServer, true);
 }
 
 FLanMachine::~FLanMachine()
@@ -52,7 +52,7 @@ bool FLanMachine::OpenTrace(const std::string& Path, std::string& OutError)
     Traced->OnKill = std::move(Recorder->OnKill);
     Recorder->StopWatching();
     Recorder = std::move(Traced);
-    Recorder->Watch(*Machine, bServer);
+    Recorder->Watch(*Machine, bServer, true);
     return true;
 }
 
@@ -69,38 +69,17 @@ void FLanMachine::StepFrameNow()
     {
         Recorder->AfterFrame();
     }
-    if (!bServer)
+    // The board comes after every kill the frame announced: on a guest the end of the match may be seen
+    // in the frame that also brings its last kills.
+    if (bMatchEndPending)
     {
-        ReadClientKills();
-    }
-}
-
-void FLanMachine::ReadClientKills()
-{
-    // The record of the frame just stepped is complete: take the kill messages of the frames not read.
-    FMachineScope Scope(Machine->GetContext());
-    const int64 Frame = Machine->GetContext().Frame;
-    if (FScriptEventLog::Count(KillMessageEvent) == 0)
-    {
-        KillsReadUpToFrame = Frame;
-        return;
-    }
-    for (const FScriptEventRecord& Record : FScriptEventLog::GetRecords(KillMessageEvent))
-    {
-        if (Record.Frame <= KillsReadUpToFrame || !OnKill)
+        bMatchEndPending = false;
+        LastStanding = GetStanding();
+        if (OnMatchEnded)
         {
-            continue;
+            OnMatchEnded(Counter.GetMatchesEnded(), *LastStanding);
         }
-        const FScriptArgs& Args = Record.Args;
-        OnKill(FKillFeedEntry{
-            Record.WorldTimeSeconds - Counter.GetStartSeconds(), Args.Get<int32>(FName("PlayerKillerId"), -1),
-            Args.Get<FString>(FName("PlayerKillerName")), Args.Get<int32>(FName("PlayerKilledId"), -1),
-            Args.Get<FString>(FName("PlayerKilledName")), Args.Get<int32>(FName("WeaponType"), -1),
-            Args.Get<bool>(FName("isSuicide"))});
     }
-    KillsReadUpToFrame = Frame;
-    // Read once, they are of no more use here; the trace has had them as they came.
-    FScriptEventLog::Clear();
 }
 
 void FLanMachine::OnMatchStateChanged(MatchState::Type State)
@@ -109,11 +88,7 @@ void FLanMachine::OnMatchStateChanged(MatchState::Type State)
     if (Counter.OnMatchState(State, World ? World->GetTimeSecondsPrecise() : 0.0) ==
         FMatchCounter::EChange::Ended)
     {
-        LastStanding = GetStanding();
-        if (OnMatchEnded)
-        {
-            OnMatchEnded(Counter.GetMatchesEnded(), *LastStanding);
-        }
+        bMatchEndPending = true;
     }
 }
 

@@ -33,9 +33,11 @@ public:
     FLanMachine& operator=(const FLanMachine&) = delete;
     ~FLanMachine();
 
-    // Called with each death announced to this machine's player.
+    // Called with each death announced to this machine's player, as it is announced, stamped with the
+    // replicated match clock.
     std::function<void(const FKillFeedEntry&)> OnKill;
-    // Called when a match ends here (see FMatchCounter), numbered from 1.
+    // Called when a match ends here (see FMatchCounter), numbered from 1, at the end of the frame that
+    // showed the end (after the kills announced in it).
     std::function<void(int32 Match, const FScoreboard&)> OnMatchEnded;
 
     // Writes the trace to Path; call before the game starts. False with the reason when it cannot.
@@ -69,7 +71,6 @@ public:
 
 private:
     void OnMatchStateChanged(MatchState::Type State);
-    void ReadClientKills();
 
     bool bServer;
     FRuntime Runtime;
@@ -79,12 +80,12 @@ private:
     std::unique_ptr<FMatchTraceWriter> Writer;
     std::unique_ptr<FMatchRecorder> Recorder;
     bool bFinished = false;
-    // This machine's matches, on its world's clock: the kill feed's times count from the start.
+    // This machine's matches.
     FMatchCounter Counter;
+    // A match ended during the frame being stepped: its board is told once the frame is over.
+    bool bMatchEndPending = false;
     // The standing when the last match ended: the trace's summary (the map reloaded after it holds
     // only the players who logged in again).
     std::optional<FScoreboard> LastStanding;
-    // Client: the kill messages are taken from the machine's event record, frame by frame.
-    int64 KillsReadUpToFrame = -1;
     FFramePacer Pacer;
 };

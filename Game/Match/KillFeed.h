@@ -1,8 +1,8 @@
 #pragma once
-// The kill feed: one line per death announced on the host, stamped with the time since the match
-// started: "[02:13] Bravo killed Delta with plasma"; a death without a killer says what killed the ship
-// when the host saw it: "[02:20] Echo left the arena", "[02:31] Echo ran out of oxygen", else
-// "[02:40] Echo died".
+// The kill feed: one line per death announced, stamped with the match clock (the whole seconds since the
+// match started, as the host counts them and every machine reads them): "[02:13] Bravo killed Delta with
+// plasma"; a death without a killer says what killed the ship: "[02:20] Echo left the arena",
+// "[02:31] Echo ran out of oxygen", else "[02:40] Echo died".
 
 #include "Core/String.h"
 
@@ -20,7 +20,7 @@ enum class ESuicideCause : uint8
 
 struct FKillFeedEntry
 {
-    // Seconds since the match started, on the host's clock.
+    // Seconds since the match started, on the match clock.
     double MatchSeconds = 0.0;
     int32 KillerId = -1;
     FString KillerName;

@@ -47,18 +47,24 @@ FString FindStartTag(const UWorld& World, const FVector& Location)
     }
     return Nearest ? Nearest->PlayerStartTag.ToString() : FString();
 }
+// The match time the machine reads now: whole seconds since the match started, as the host counts them.
+double GetMatchClock(const FMachine& Machine)
+{
+    const UWorld* World = Machine.GetWorld();
+    const AGameState* GameState = World ? World->GetGameState() : nullptr;
+    return GameState ? static_cast<double>(GameState->ElapsedTime) : 0.0;
+}
 } // namespace
 
 struct FMatchRecorder::FWatched
 {
     FMachine* Machine = nullptr;
     bool bHost = false;
+    bool bReportKills = false;
     TWeakObjectPtr<UWorld> World;
     int32 WorldsSeen = 0;
     TWeakObjectPtr<AGameState> GameState;
     std::optional<MatchState::Type> State;
-    // The host's clock when its current match started.
-    double MatchStartTime = 0.0;
     // The host's handler of spawns in its current world.
     int32 SpawnHandler = 0;
     // Where this machine's lines go: the recorder's writer, or Held when lines are held per machine.
@@ -106,12 +112,13 @@ FMatchRecorder::FWatched* FMatchRecorder::Find(const FMachine& Machine) const
     return nullptr;
 }
 
-void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
+void FMatchRecorder::Watch(FMachine& Machine, bool bHost, bool bReportKills)
 {
     Machines.push_back(std::make_unique<FWatched>());
     FWatched& Watched = *Machines.back();
     Watched.Machine = &Machine;
     Watched.bHost = bHost;
+    Watched.bReportKills = bReportKills;
     if (Writer && bHoldLines)
     {
         Watched.Held = std::make_unique<FMatchTraceWriter>();
@@ -120,7 +127,7 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
 
     FMachineScope Scope(Machine.GetContext());
     AGameState::SetMatchStateObserver([this, &Watched](AGameState&, MatchState::Type) { Look(Watched); });
-    if (!Writer && !bHost)
+    if (!Writer && !bReportKills)
     {
         // Nothing to hear: the machine makes no records at all.
         return;
@@ -135,10 +142,10 @@ void FMatchRecorder::Watch(FMachine& Machine, bool bHost)
                                        Record.ClassName, FindPlayerId(Record.Object.Get()), Record.Event,
                                        Record.Args);
             }
-            if (Watched.bHost && Record.Event == KillMessageEvent && OnKill)
+            if (Watched.bReportKills && Record.Event == KillMessageEvent && OnKill)
             {
                 const FScriptArgs& Args = Record.Args;
-                FKillFeedEntry Entry{Record.WorldTimeSeconds - Watched.MatchStartTime,
+                FKillFeedEntry Entry{GetMatchClock(*Watched.Machine),
                                      Args.Get<int32>(FName("PlayerKillerId"), -1),
                                      Args.Get<FString>(FName("PlayerKillerName")),
                                      Args.Get<int32>(FName("PlayerKilledId"), -1),
@@ -252,10 +259,6 @@ void FMatchRecorder::Look(FWatched& Watched)
         return;
     }
     Watched.State = State;
-    if (Watched.bHost && State == MatchState::InProgress)
-    {
-        Watched.MatchStartTime = World->GetTimeSecondsPrecise();
-    }
     if (Watched.Out)
     {
         Watched.Out->WriteMatchState(StampNow(Watched), MatchState::GetName(State));

@@ -40,7 +40,9 @@ public:
     FMatchRecorder& operator=(const FMatchRecorder&) = delete;
     ~FMatchRecorder();
 
-    // Called with each death announced to the host's own player.
+    // Called with each death announced to the player of a machine whose kill feed is reported, as it is
+    // announced there, stamped with the match clock that machine reads then (the game state's
+    // ElapsedTime, the same on every machine for the same kill).
     std::function<void(const FKillFeedEntry&)> OnKill;
     // Called with each shot fired on the host (a laser's pair of projectiles is one shot): the shooter's
     // player id and the weapon type.
@@ -53,8 +55,9 @@ public:
     // Writes the lines held for every machine, in the order the machines were watched.
     void WriteHeldLines();
 
-    // Starts watching a machine; the host's pawns spawned are traced and its kill feed reported.
-    void Watch(FMachine& Machine, bool bHost);
+    // Starts watching a machine; the host's pawns spawned are traced; the kill feed is reported to OnKill
+    // when bReportKills.
+    void Watch(FMachine& Machine, bool bHost, bool bReportKills);
     // Stops every observer this recorder set.
     void StopWatching();
 

@@ -157,7 +157,7 @@ public:
 
         HostMachine = &AddMachine("host", NM_ListenServer);
         EnableBotPilot(HostMachine->GetContext(), 0, Settings.Seed);
-        Recorder->Watch(*HostMachine, true);
+        Recorder->Watch(*HostMachine, true, true);
         Host = std::make_unique<FGameInstance>(Runtime, *HostMachine);
         FString Error;
         if (!Host->Host(Settings.GetHostUrl(GetPlayerName(0)), Network.Listen("host"), Error))
@@ -238,7 +238,7 @@ public:
         {
             EnableBotPilot(Seat.Machine->GetContext(), Seat.BotIndex, Settings.Seed);
         }
-        Recorder->Watch(*Seat.Machine, false);
+        Recorder->Watch(*Seat.Machine, false, false);
         Seat.Instance = std::make_unique<FGameInstance>(Runtime, *Seat.Machine);
         Seat.Instance->Join(Network.Connect(Name, "host"),
                             FMatchSettings::GetJoinOptions(Seat.Name, Seat.bSpectator));

@@ -183,7 +183,17 @@ APlayerController* AGameMode::Login(UPlayer* NewPlayer, const FString& Portal, c
     }
     PlayerState->PlayerId = FMachineContext::Current().GetLocal<FPlayerIdCounter>().Next++;
     Controller->PlayerState = PlayerState;
-    ChangeName(Controller, FString::Printf("Player%i", PlayerState->PlayerId), false);
+    FString DefaultName = FString::Printf("Player%i", PlayerState->PlayerId);
+    if (NewPlayer)
+    {
+        if (NewPlayer->DefaultName.IsEmpty())
+        {
+            NewPlayer->DefaultName = DefaultName;
+        }
+        DefaultName = NewPlayer->DefaultName;
+    }
+    // Not through the rename operation: the name a player asked for is remembered apart from its default.
+    PlayerState->SetPlayerName(MakeDistinctName(DefaultName, PlayerState));
     Controller->bLoggedIn = true;
     return Controller;
 }
@@ -213,14 +223,56 @@ void AGameMode::Logout(AController* Exiting)
 void AGameMode::ChangeName(AController* Controller, const FString& NewName, bool bNameChange)
 {
     (void)bNameChange;
-    if (!Controller || NewName.IsEmpty())
+    APlayerState* PlayerState = Controller ? Controller->PlayerState.Get() : nullptr;
+    if (!PlayerState || NewName.IsEmpty())
     {
         return;
     }
-    if (APlayerState* PlayerState = Controller->PlayerState.Get())
+    const auto* PlayerController = Cast<APlayerController>(Controller);
+    UPlayer* Player = PlayerController ? PlayerController->GetPlayer() : nullptr;
+    FString Given = NewName;
+    if (Player && Player->AskedName == NewName && !Player->GivenName.IsEmpty() &&
+        !IsNameTaken(Player->GivenName, PlayerState))
     {
-        PlayerState->SetPlayerName(NewName);
+        Given = Player->GivenName;
     }
+    else
+    {
+        Given = MakeDistinctName(NewName, PlayerState);
+    }
+    if (Player)
+    {
+        Player->AskedName = NewName;
+        Player->GivenName = Given;
+    }
+    PlayerState->SetPlayerName(Given);
+}
+
+FString AGameMode::MakeDistinctName(const FString& Name, const APlayerState* Self) const
+{
+    FString Given = Name;
+    for (int32 Suffix = 2; IsNameTaken(Given, Self); ++Suffix)
+    {
+        Given = FString::Printf("%s (%i)", Name, Suffix);
+    }
+    return Given;
+}
+
+bool AGameMode::IsNameTaken(const FString& Name, const APlayerState* Self) const
+{
+    const AGameState* State = GameState.Get();
+    if (!State)
+    {
+        return false;
+    }
+    for (const APlayerState* Other : State->PlayerArray)
+    {
+        if (Other && Other != Self && !Other->IsPendingKill() && Other->PlayerName == Name)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 int32 AGameMode::GetNumPlayers() const

@@ -70,14 +70,19 @@ public:
     // Screens a joining player before anything is made for it; a non-empty ErrorMessage refuses it.
     virtual void PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId,
                           FString& ErrorMessage);
-    // Makes the player's controller and player state; null (with ErrorMessage) refuses the player.
+    // Makes the player's controller and player state (a new PlayerId; the default name "Player<id>" of the
+    // player's first login, kept by the player through later logins); null (with ErrorMessage) refuses
+    // the player.
     virtual APlayerController* Login(UPlayer* NewPlayer, const FString& Portal, const FString& Options,
                                      const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage);
     // The player is in: its HUD is set up, and in a running match its pawn is spawned.
     virtual void PostLogin(APlayerController* NewPlayer);
     // The player leaves; it no longer counts.
     virtual void Logout(AController* Exiting);
-    // The rename operation: an empty name is ignored, any other goes to the player state's SetPlayerName.
+    // The rename operation: an empty name is ignored; any other goes to the player state's SetPlayerName,
+    // made distinct from every other player's name ("Bob", then "Bob (2)", "Bob (3)"), so that boards and
+    // the kill feed tell the players apart. A player that asks again for the name it asked for before (it
+    // logs in again after a travel) is given the same name as then, unless another player now holds it.
     virtual void ChangeName(AController* Controller, const FString& NewName, bool bNameChange);
     // The players logged in (their controllers made by Login and not logged out).
     int32 GetNumPlayers() const;
@@ -146,6 +151,10 @@ private:
     void AddPlayerStart(APlayerStart* Start);
     void RegisterConsoleCommands();
     void StartMatchTimer();
+    // Name, or else the first of "Name (2)", "Name (3)", ... that no player but Self's is called.
+    FString MakeDistinctName(const FString& Name, const APlayerState* Self) const;
+    // Whether a player other than Self's is called Name.
+    bool IsNameTaken(const FString& Name, const APlayerState* Self) const;
     void OnOneSecond();
 
     friend class APlayerStart;

@@ -26,6 +26,13 @@ public:
     // The controller that Login made for this player in the current world.
     TWeakObjectPtr<APlayerController> PlayerController;
 
+    // What the game mode named this player, kept from map to map (a travel logs every player in again
+    // with a new PlayerId): the default name of its first login, and the name it last asked for with the
+    // one it was given for it (see AGameMode::ChangeName).
+    FString DefaultName;
+    FString AskedName;
+    FString GivenName;
+
 private:
     bool bLocal = true;
     FConnectionId ConnectionId = InvalidConnectionId;

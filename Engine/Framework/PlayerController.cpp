@@ -1,6 +1,8 @@
 #include "Framework/PlayerController.h"
 
 #include "Core/ConsoleManager.h"
+#include "Core/Log.h"
+#include "Core/MachineContext.h"
 #include "Core/MathUtility.h"
 #include "Framework/HUD.h"
 #include "Framework/MachineCamera.h"
@@ -13,6 +15,16 @@
 
 KAZ_IMPLEMENT_CLASS(APlayerController)
 KAZ_IMPLEMENT_REMOTE_CALL(APlayerController, ClientSetHUD, Client, Reliable, "NewHUDClass")
+KAZ_IMPLEMENT_REMOTE_CALL(APlayerController, ClientWasKicked, Client, Reliable, "KickReason")
+
+namespace
+{
+// The reason this machine's player was kicked for; it outlives the world, which goes with the connection.
+struct FMachineKickReason
+{
+    FString Reason;
+};
+} // namespace
 
 APlayerController::APlayerController()
 {
@@ -88,6 +100,17 @@ void APlayerController::Tick(float DeltaSeconds)
 AHUD* APlayerController::GetHUD() const
 {
     return MyHUD.Get();
+}
+
+void APlayerController::ClientWasKicked_Implementation(const FString& KickReason)
+{
+    KAZ_LOG("APlayerController::ClientWasKicked %s", KickReason);
+    FMachineContext::Current().GetLocal<FMachineKickReason>().Reason = KickReason;
+}
+
+const FString& APlayerController::GetKickReason()
+{
+    return FMachineContext::Current().GetLocal<FMachineKickReason>().Reason;
 }
 
 void APlayerController::ClientSetHUD_Implementation(const FString& HUDClassName)

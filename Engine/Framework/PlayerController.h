@@ -65,6 +65,13 @@ public:
     KAZ_REMOTE_CALL(ClientSetHUD)
     virtual void ClientSetHUD_Implementation(const FString& HUDClassName);
 
+    // Tells the owning machine that the server is throwing its player out, and why; the server closes the
+    // connection once this has gone out. The owning machine keeps the reason for its program to show.
+    KAZ_REMOTE_CALL(ClientWasKicked)
+    virtual void ClientWasKicked_Implementation(const FString& KickReason);
+    // The reason the server gave this machine when it last kicked its player; empty when it never did.
+    static const FString& GetKickReason();
+
     void Tick(float DeltaSeconds) override;
 
 private:

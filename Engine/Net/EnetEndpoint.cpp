@@ -468,6 +468,12 @@ FNetStats FEnetEndpoint::GetConnectionStats(FConnectionId Connection) const
     return ClosedStats.Find(Connection);
 }
 
+int32 FEnetEndpoint::GetRoundTripMilliseconds(FConnectionId Connection) const
+{
+    const FPeer* Known = FindOpen(Connection);
+    return Known ? static_cast<int32>(Known->Peer->roundTripTime) : -1;
+}
+
 uint16 FEnetEndpoint::GetLocalPort() const
 {
     return Host->address.port;

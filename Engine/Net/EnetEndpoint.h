@@ -69,6 +69,8 @@ public:
 
     // The local UDP port (the one chosen by the system when a server was asked for port 0).
     uint16 GetLocalPort() const;
+    // ENet's smoothed round-trip time to an open connection's peer, in milliseconds; -1 when it is not open.
+    int32 GetRoundTripMilliseconds(FConnectionId Connection) const;
 
 private:
     struct FPeer

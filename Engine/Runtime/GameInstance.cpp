@@ -98,10 +98,25 @@ bool FGameInstance::Host(const FString& InUrl, std::unique_ptr<INetEndpoint> End
     {
         Driver = FNetDriver::CreateServer(std::move(Endpoint));
         Driver->Hooks.PreLogin = [this](FNetConnection& Connection, const FString& Options)
-        { return ScreenPlayer(Options, Connection.GetRemoteAddress()); };
+        {
+            FString Refusal = ScreenPlayer(Options, Connection.GetRemoteAddress());
+            if (!Refusal.IsEmpty() && OnRemoteRefused)
+            {
+                OnRemoteRefused(Connection, Refusal);
+            }
+            return Refusal;
+        };
         Driver->Hooks.Login = [this](FNetConnection& Connection, const FString& Options,
                                      FString& OutLoginError) -> AActor*
-        { return LogInPlayer(GetRemotePlayer(Connection), Options, OutLoginError); };
+        {
+            AActor* Controller = LogInPlayer(GetRemotePlayer(Connection), Options, OutLoginError);
+            if (!Controller && OnRemoteRefused)
+            {
+                OnRemoteRefused(Connection,
+                                OutLoginError.IsEmpty() ? FString("Login failed") : OutLoginError);
+            }
+            return Controller;
+        };
         Driver->Hooks.PostLogin = [this](FNetConnection& Connection)
         { FinishLogin(Cast<APlayerController>(Connection.GetPlayerController())); };
         Driver->Hooks.Logout = [this](FNetConnection& Connection)

@@ -21,6 +21,7 @@
 #include "Runtime/Runtime.h"
 #include "Runtime/TravelUrl.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     FGameInstance(const FGameInstance&) = delete;
     FGameInstance& operator=(const FGameInstance&) = delete;
     ~FGameInstance();
+
+    // Server: told of each remote player turned away (by PreLogin or Login), with the text it is sent.
+    std::function<void(const FNetConnection& Connection, const FString& Text)> OnRemoteRefused;
 
     FMachine& GetMachine() const { return Machine; }
     UWorld* GetWorld() const { return Machine.GetWorld(); }

@@ -8,6 +8,10 @@ std::string FLanHostSettings::Check() const
     {
         return "--max must be between 1 and " + std::to_string(MaxMaxPlayers);
     }
+    if (WaitPlayers < 1 || WaitPlayers > MaxPlayers)
+    {
+        return "--wait must be between 1 and the most players (" + std::to_string(MaxPlayers) + ")";
+    }
     if (GameMinutes && (*GameMinutes < 1 || *GameMinutes > MaxMinutes))
     {
         return "--time must be between 1 and " + std::to_string(MaxMinutes) + " minutes";
@@ -32,6 +36,10 @@ std::string FLanHostSettings::Check() const
     if (Name.IsEmpty())
     {
         return "--name must not be empty";
+    }
+    if (PlayerName.IsEmpty())
+    {
+        return "--as must not be empty";
     }
     return {};
 }

@@ -19,6 +19,9 @@ struct FLanHostSettings
     std::optional<int32> MaxFrags;
     uint16 Port = DefaultGamePort;
     bool bAdvertise = true;
+    // Players (the host's own included, spectators not) the first match waits for in its warm-up; 1 starts
+    // it at once.
+    int32 WaitPlayers = 1;
     // Matches played through the restarts before the host stops; 0 plays until it is told to stop.
     int32 Matches = 0;
     // The JSON Lines trace of this machine; empty writes none.

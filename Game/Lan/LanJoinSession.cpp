@@ -1,6 +1,8 @@
 #include "Game/Lan/LanJoinSession.h"
 
 #include "Core/Log.h"
+#include "Framework/PlayerController.h"
+#include "Framework/PlayerState.h"
 #include "Game/Lan/LanServerChoice.h"
 #include "Session_Finder/Session_Manager.h"
 
@@ -120,9 +122,28 @@ void FLanJoinSession::Connect(const FString& Address, const FString& Name)
     bConnected = true;
 }
 
+void FLanJoinSession::TellJoined()
+{
+    const APlayerController* Controller = Machine->GetGame().GetLocalPlayerController();
+    const APlayerState* State = Controller ? Controller->PlayerState.Get() : nullptr;
+    if (!State || State->PlayerName.IsEmpty())
+    {
+        return;
+    }
+    bToldJoined = true;
+    if (OnJoined)
+    {
+        OnJoined(State->PlayerName, State->PlayerId);
+    }
+}
+
 void FLanJoinSession::WatchConnection()
 {
     FGameInstance& Game = Machine->GetGame();
+    if (!bToldJoined && Game.IsJoined())
+    {
+        TellJoined();
+    }
     if (Game.WasRefused())
     {
         End(ELanJoinOutcome::Refused, Game.GetRefusalText());
@@ -136,10 +157,19 @@ void FLanJoinSession::WatchConnection()
         End(ELanJoinOutcome::Unreachable, FString::Printf("No match answers at %s", Target));
         return;
     case EDisconnectReason::Closed:
+    {
+        FMachineScope Scope(Machine->GetMachine().GetContext());
+        const FString& Kicked = APlayerController::GetKickReason();
+        if (!Kicked.IsEmpty())
+        {
+            End(ELanJoinOutcome::Kicked, Kicked);
+            return;
+        }
         End(ELanJoinOutcome::HostLeft, HostLeftText);
         return;
+    }
     case EDisconnectReason::TimedOut:
-        End(ELanJoinOutcome::HostLost, HostLeftText);
+        End(ELanJoinOutcome::HostLost, FString::Printf("%s%g s).", HostLostText, Settings.TimeoutSeconds));
         return;
     }
 }

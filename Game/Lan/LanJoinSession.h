@@ -2,7 +2,8 @@
 // FLanJoinSession: `kaz join`: this process is one player's machine in a LAN match. Given an address it
 // joins it; otherwise it listens for the beacons (up to SearchSeconds) and joins the match of the name
 // asked for as soon as it is heard, or, with no name, the first of the list sorted by name once a whole
-// beacon interval has passed. It plays until the host goes away, the host refuses it, or it leaves.
+// beacon interval has passed (or as soon as one is heard after that). It plays until the host goes away
+// (it ended the connection, or fell silent for the timeout), the host refuses or kicks it, or it leaves.
 //
 //   FLanJoinSession Join(Settings);
 //   if (!Join.Start(Error)) ...;
@@ -31,6 +32,8 @@ enum class ELanJoinOutcome : uint8
     HostLeft,
     // The host fell silent for the timeout.
     HostLost,
+    // The host threw this player out (the outcome's text is its reason).
+    Kicked,
     // This player left (Leave).
     Left,
 };
@@ -38,8 +41,10 @@ enum class ELanJoinOutcome : uint8
 class FLanJoinSession
 {
 public:
-    // What a player is told when the host goes, whichever way it went.
+    // What a player is told when the host ends the connection.
     static constexpr const char* HostLeftText = "Host has left the game.";
+    // What a player is told when the host falls silent: this, then the timeout, in seconds, then " s).".
+    static constexpr const char* HostLostText = "Lost the connection to the host (no answer for ";
 
     explicit FLanJoinSession(FLanJoinSettings InSettings);
     FLanJoinSession(const FLanJoinSession&) = delete;
@@ -50,6 +55,9 @@ public:
     std::function<void(int32 Match, const FScoreboard&)> OnMatchEnded;
     // The match chosen: its address, and its name as announced (empty when the address was given).
     std::function<void(const FString& Address, const FString& Name)> OnJoining;
+    // Once, when the host has logged this player in and the player's record has arrived: the name and id
+    // the host gave it (the name may differ from the one asked for: another player may hold it).
+    std::function<void(const FString& PlayerName, int32 PlayerId)> OnJoined;
 
     // Opens the trace and starts searching or connecting; false with the reason when it cannot.
     bool Start(std::string& OutError);
@@ -59,7 +67,8 @@ public:
     void Leave();
 
     ELanJoinOutcome GetOutcome() const { return Outcome; }
-    // What the player is told of the outcome: the refusal's text, HostLeftText, or why it could not join.
+    // What the player is told of the outcome: the refusal's or the kick's text, HostLeftText, the host
+    // lost, or why it could not join.
     const FString& GetOutcomeText() const { return OutcomeText; }
     // 0 when the host ended the game or the player left; 1 otherwise.
     int GetExitStatus() const;
@@ -71,6 +80,7 @@ private:
     void Search();
     void Connect(const FString& Address, const FString& Name);
     void WatchConnection();
+    void TellJoined();
     void End(ELanJoinOutcome NewOutcome, FString Text);
 
     FLanJoinSettings Settings;
@@ -80,6 +90,7 @@ private:
     // The game time the search began, on the machine's runtime clock.
     double SearchStart = 0.0;
     FString Target;
+    bool bToldJoined = false;
     ELanJoinOutcome Outcome = ELanJoinOutcome::None;
     FString OutcomeText;
 };

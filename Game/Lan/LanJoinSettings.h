@@ -21,7 +21,7 @@ struct FLanJoinSettings
     // Seeds this machine's runtime and its bot; it also picks the bot's temperament.
     uint32 Seed = 1;
     // How long the auditor listens for the match, in seconds.
-    double SearchSeconds = 5.0;
+    double SearchSeconds = 10.0;
     // A host silent this long is taken as gone; also how long a connection may take to open.
     double TimeoutSeconds = 10.0;
 

@@ -1,9 +1,12 @@
-// kaz host [--name NAME] [--max N] [--bots B] [--time MINUTES] [--frags K] [--port P] [--no-advertise]
-//          [--matches M] [--trace FILE]
+// kaz host [--name NAME] [--as PLAYERNAME] [--max N] [--bots B] [--wait N] [--time MINUTES] [--frags K]
+//          [--port P] [--no-advertise] [--matches M] [--trace FILE]
 // Hosts a LAN match: this machine is the listen server, with its own bot player; players join with
 // `kaz join`, and B bots join it from this process (each a guest over UDP on loopback, taking a place).
-// The match is announced on the local network unless --no-advertise. Prints the kill feed and each
-// match's scoreboard; stops after M matches (default: until Ctrl-C) and exits 0.
+// The match is announced on the local network unless --no-advertise. The first match waits in its
+// warm-up until --wait players are in. Prints the addresses guests join at, who joins, leaves, drops or
+// is refused, the kill feed and each match's scoreboard; reads the host console's commands on standard
+// input (status, FinishMatch, kick, quit); stops after M matches (default: until Ctrl-C or quit) and
+// exits 0.
 
 #include "Commands.h"
 #include "Counted.h"
@@ -13,7 +16,11 @@
 #include "Stop_Request.h"
 #include "Terminal_Text.h"
 
+#include "Console_Input.h"
+
+#include "Game/Lan/LanHostConsole.h"
 #include "Game/Lan/LanHostSession.h"
+#include "Game/Lan/LocalAddresses.h"
 
 #include <fmt/core.h>
 
@@ -29,8 +36,34 @@ struct Host_Options
     std::optional<int32> Minutes;
     std::optional<int32> Frags;
     std::optional<int32> Matches;
+    std::optional<int32> Wait;
+    std::string Player = "Host";
     bool No_Advertise = false;
 };
+
+// The players the first match waits for unless told: the host's own and one guest, or as many as fit.
+constexpr int32 Default_Wait = 2;
+
+// "guests join with: kaz join 10.77.0.1" (each address this machine is reached at), and what guests who
+// find the match by its beacon must add when the port is not the game's.
+void Print_Join_Addresses(uint16 Port)
+{
+    const std::string Port_Words = Port == DefaultGamePort ? "" : fmt::format(" --port {}", Port);
+    std::string Line = "kaz: guests join with:";
+    const TArray<FString> Addresses = GetLocalAddresses();
+    for (size_t Index = 0; Index < Addresses.size(); ++Index)
+    {
+        Line +=
+            fmt::format("{} kaz join {}{}", Index == 0 ? "" : " or", Addresses[Index].ToUtf8(), Port_Words);
+    }
+    fmt::print("{}\n", Line);
+    if (Port != DefaultGamePort)
+    {
+        fmt::print("kaz: the beacon carries no port: guests who find the match on the local network must add "
+                   "--port {}\n",
+                   Port);
+    }
+}
 
 int Run_Host(const FLanHostSettings& Settings)
 {
@@ -38,6 +71,11 @@ int Run_Host(const FLanHostSettings& Settings)
     FLanHostSession Host(Settings);
     Host.OnKill = Print_Kill;
     Host.OnMatchEnded = Print_Match_Ended;
+    Host.OnWaiting = Print_Waiting;
+    Host.OnPlayerJoined = Print_Player_Joined;
+    Host.OnPlayerLeft = [&Settings](const FLanHostPlayer& Player, ELanLeave How)
+    { Print_Player_Left(Player, How, Settings.TimeoutSeconds); };
+    Host.OnRefused = Print_Refused;
     std::string Error;
     if (!Host.Start(Error))
     {
@@ -47,10 +85,21 @@ int Run_Host(const FLanHostSettings& Settings)
     fmt::print("kaz: hosting \"{}\" on UDP port {} (at most {}){}\n", Escape_For_Terminal(Settings.Name),
                Host.GetPort(), Counted(Settings.MaxPlayers, "player", "players"),
                Settings.bAdvertise ? ", announced on the local network" : "");
+    Print_Join_Addresses(Host.GetPort());
     std::fflush(stdout);
-    while (!Stop_Requested() && Host.StepFrame())
+    Console_Input Input;
+    FLanHostConsole Console(Host);
+    bool bQuit = false;
+    while (!bQuit && !Stop_Requested() && Host.StepFrame())
     {
         Show_Socket_Errors();
+        while (const std::optional<std::string> Line = Input.next_line())
+        {
+            const FLanHostConsole::FAnswer Answer = Console.Run(*Line);
+            fmt::print("{}", Answer.Text);
+            std::fflush(stdout);
+            bQuit = bQuit || Answer.bQuit;
+        }
     }
     const int32 Played = Host.GetMatchesEnded();
     Host.Stop();
@@ -71,6 +120,7 @@ void Add_Host_Command(CLI::App& Program, Command_Runner& Chosen)
         Program.add_subcommand("host", "Host a match on the local network, with a bot player");
     Command->add_option("--name", Options->Name, "The match name announced on the local network")
         ->capture_default_str();
+    Command->add_option("--as", Options->Player, "The host's own player's name")->capture_default_str();
     Command
         ->add_option("--max", Settings.MaxPlayers,
                      fmt::format("Most players the match takes, the host's own included: 1 to {}",
@@ -80,6 +130,9 @@ void Add_Host_Command(CLI::App& Program, Command_Runner& Chosen)
         ->add_option("--bots", Settings.Bots,
                      "Bot pilots that join from this process, each taking a place: 0 to --max less one")
         ->capture_default_str();
+    Command->add_option("--wait", Options->Wait,
+                        "The first match waits in its warm-up until this many players are in, the host's own "
+                        "included: 1 (start at once) to --max (default: 2, or --max when smaller)");
     Command->add_option("--time", Options->Minutes,
                         fmt::format("Match length in minutes, 1 to {} (default: the game's, 5)",
                                     FLanHostSettings::MaxMinutes));
@@ -105,6 +158,8 @@ void Add_Host_Command(CLI::App& Program, Command_Runner& Chosen)
                 throw CLI::ValidationError("--matches must be at least 1");
             }
             Checked.Matches = Options->Matches.value_or(0);
+            Checked.WaitPlayers = Options->Wait.value_or(std::min(Default_Wait, Checked.MaxPlayers));
+            Checked.PlayerName = FString::FromUtf8(Options->Player);
             if (const std::string Problem = Checked.Check(); !Problem.empty())
             {
                 throw CLI::ValidationError(Problem);

@@ -41,3 +41,40 @@ void Print_Match_Ended(int32 Match, const FScoreboard& Board)
     fmt::print("\nMatch {} over:\n{}\n", Match, FScoreboard(Entries).ToText());
     std::fflush(stdout);
 }
+
+void Print_Waiting(int32 Present, int32 Wanted)
+{
+    fmt::print("waiting for players ({}/{})\n", Present, Wanted);
+    std::fflush(stdout);
+}
+
+void Print_Player_Joined(const FLanHostPlayer& Player)
+{
+    fmt::print("{} joined (player {}, {})\n", Escape_For_Terminal(Player.Name), Player.PlayerId,
+               Escape_For_Terminal(Player.Address));
+    std::fflush(stdout);
+}
+
+void Print_Player_Left(const FLanHostPlayer& Player, ELanLeave How, double Timeout_Seconds)
+{
+    const std::string Name = Escape_For_Terminal(Player.Name);
+    switch (How)
+    {
+    case ELanLeave::Left:
+        fmt::print("{} left\n", Name);
+        break;
+    case ELanLeave::Dropped:
+        fmt::print("{} dropped (no answer for {:g} s)\n", Name, Timeout_Seconds);
+        break;
+    case ELanLeave::Kicked:
+        fmt::print("{} was kicked\n", Name);
+        break;
+    }
+    std::fflush(stdout);
+}
+
+void Print_Refused(const FString& Address, const FString& Text)
+{
+    fmt::print("refused {}: {}\n", Escape_For_Terminal(Address), Escape_For_Terminal(Text));
+    std::fflush(stdout);
+}

@@ -1,8 +1,9 @@
 // kaz join [ADDRESS] [--match NAME] [--as PLAYERNAME] [--spectator] [--port P] [--trace FILE]
 // Joins a LAN match as a bot player: at ADDRESS, or else the match announced on the local network under
-// NAME, or else the first one found (sorted by name). Prints the kill feed and each match's scoreboard.
+// NAME, or else the first one found (sorted by name), listening up to 10 s. Prints the name the host gave
+// the player, the kill feed and each match's scoreboard, and how the game ended.
 // Exit status: 0 when the host ends the game (or on Ctrl-C, which leaves cleanly); 1 when the host
-// refuses the player (its text is printed), cannot be found or reached, or falls silent.
+// refuses or kicks the player (its text is printed), cannot be found or reached, or falls silent.
 
 #include "Commands.h"
 #include "Exit_Status.h"
@@ -34,19 +35,34 @@ int Run_Join(const FLanJoinSettings& Settings)
     FLanJoinSession Join(Settings);
     Join.OnKill = Print_Kill;
     Join.OnMatchEnded = Print_Match_Ended;
-    Join.OnJoining = [&Settings](const FString& Address, const FString& Name)
+    // The match as the player knows it: its announced name, or else the address it was joined at.
+    std::string Match_Shown;
+    Join.OnJoining = [&Settings, &Match_Shown](const FString& Address, const FString& Name)
     {
         if (Name.IsEmpty())
         {
-            fmt::print("kaz: joining {}:{}\n", Escape_For_Terminal(Address), Settings.Port);
+            Match_Shown = Escape_For_Terminal(Address);
+            fmt::print("kaz: joining {}:{}\n", Match_Shown, Settings.Port);
         }
         else
         {
-            fmt::print("kaz: joining \"{}\" at {}:{}\n", Escape_For_Terminal(Name),
-                       Escape_For_Terminal(Address), Settings.Port);
+            Match_Shown = "\"" + Escape_For_Terminal(Name) + "\"";
+            fmt::print("kaz: joining {} at {}:{}\n", Match_Shown, Escape_For_Terminal(Address),
+                       Settings.Port);
         }
         std::fflush(stdout);
     };
+    Join.OnJoined = [&Match_Shown](const FString& Player_Name, int32 Player_Id)
+    {
+        fmt::print("kaz: joined {} as {} (player {})\n", Match_Shown, Escape_For_Terminal(Player_Name),
+                   Player_Id);
+        std::fflush(stdout);
+    };
+    if (Settings.Address.IsEmpty())
+    {
+        fmt::print("kaz: looking for matches on the local network\u2026\n");
+        std::fflush(stdout);
+    }
     std::string Error;
     if (!Join.Start(Error))
     {
@@ -73,6 +89,15 @@ int Run_Join(const FLanJoinSettings& Settings)
     else
     {
         fmt::print(stderr, "kaz: {}\n", Text);
+    }
+    if (Join.GetOutcome() == ELanJoinOutcome::NotFound)
+    {
+        fmt::print(stderr,
+                   "kaz: nothing was heard for {:g} s; a host can be joined by its address: kaz join "
+                   "ADDRESS{}\n",
+                   Settings.SearchSeconds,
+                   Settings.Port == DefaultGamePort ? std::string()
+                                                    : fmt::format(" --port {}", Settings.Port));
     }
     return Join.GetExitStatus();
 }

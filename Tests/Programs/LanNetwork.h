@@ -39,17 +39,30 @@ inline std::string Read_File(const std::filesystem::path& Path)
     return Text.str();
 }
 
-// kaz running on one machine of the LAN.
+// kaz running on one machine of the LAN. Its standard input is empty, or, With_Input, a pipe that send
+// writes lines into.
 class Machine_Process
 {
 public:
     Machine_Process(const std::string& Namespace, const std::vector<std::string>& Arguments,
-                    const std::filesystem::path& Output_Prefix)
+                    const std::filesystem::path& Output_Prefix, bool With_Input = false)
         : Output_Path(Output_Prefix.string() + ".out"), Errors_Path(Output_Prefix.string() + ".err")
     {
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        int Input[2] = {-1, -1};
+        if (With_Input && pipe2(Input, O_CLOEXEC) == 0)
+        {
+            // A program gone before a line is sent must not end the test.
+            std::signal(SIGPIPE, SIG_IGN);
+            posix_spawn_file_actions_adddup2(&Actions, Input[0], STDIN_FILENO);
+            posix_spawn_file_actions_addclose(&Actions, Input[0]);
+            posix_spawn_file_actions_addclose(&Actions, Input[1]);
+        }
+        else
+        {
+            posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        }
         posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, Output_Path.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, Errors_Path.c_str(),
@@ -68,9 +81,18 @@ public:
             Child = -1;
         }
         posix_spawn_file_actions_destroy(&Actions);
+        if (Input[0] >= 0)
+        {
+            close(Input[0]);
+            Input_Handle = Input[1];
+        }
     }
     ~Machine_Process()
     {
+        if (Input_Handle >= 0)
+        {
+            close(Input_Handle);
+        }
         if (Child > 0 && Exit_Status == Running)
         {
             kill(Child, SIGKILL);
@@ -89,6 +111,13 @@ public:
         }
     }
     std::string output() const { return Read_File(Output_Path); }
+    // Types a line on its standard input (With_Input only); false when it could not be written.
+    bool send(const std::string& Line) const
+    {
+        const std::string Text = Line + "\n";
+        return Input_Handle >= 0 &&
+               write(Input_Handle, Text.data(), Text.size()) == static_cast<ssize_t>(Text.size());
+    }
     std::string errors() const { return Read_File(Errors_Path); }
 
     // The exit status once it has ended (-1 when a signal ended it); nullopt when it is still running.
@@ -144,6 +173,7 @@ public:
 private:
     static constexpr int Running = -2;
     pid_t Child = -1;
+    int Input_Handle = -1;
     int Exit_Status = Running;
     std::string Output_Path;
     std::string Errors_Path;
@@ -203,9 +233,10 @@ public:
 
     // Starts kaz on a machine; its output goes to files named after Label.
     Machine_Process& start(const std::string& Machine, const std::string& Label,
-                           const std::vector<std::string>& Arguments)
+                           const std::vector<std::string>& Arguments, bool With_Input = false)
     {
-        Processes.push_back(std::make_unique<Machine_Process>(namespace_of(Machine), Arguments, file(Label)));
+        Processes.push_back(
+            std::make_unique<Machine_Process>(namespace_of(Machine), Arguments, file(Label), With_Input));
         return *Processes.back();
     }
 

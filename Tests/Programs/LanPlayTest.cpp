@@ -214,15 +214,18 @@ TEST(LanPlay, PlayersFindJoinAndPlayAWholeMatchAndTheHostTurnsAwayTheRest)
     }
     EXPECT_EQ(Announced, 5);
 
-    // Full: turned away with the host's text.
+    // Full: turned away with the host's text, and the host says so.
     Lan::Machine_Process& Full =
         Net.start("client1", "full", {"join", Lan::Network::Host_Address, "--as", "Foxtrot"});
     EXPECT_EQ(Full.wait(30s), 1);
     EXPECT_NE(Full.errors().find("Match is full !"), std::string::npos) << Full.output() << Full.errors();
+    EXPECT_NE(Host.output().find("refused 10.77.0.11: Match is full !"), std::string::npos) << Host.output();
 
     // A player whose machine dies: logged out after the timeout, gone from every machine; the match goes on.
+    EXPECT_TRUE(Echo.wait_for_output("kaz: joined", 20s)) << Echo.output();
     Echo.signal(SIGKILL);
     EXPECT_EQ(Echo.wait(10s), -1);
+    EXPECT_TRUE(Host.wait_for_output("Echo dropped (no answer for 10 s)", 20s)) << Host.output();
 
     // Once the match is over, joining is refused with the host's text until the host stops.
     ASSERT_TRUE(Host.wait_for_output("Match 1 over:", Whole_Match)) << Host.output() << Host.errors();
@@ -295,10 +298,18 @@ TEST(LanPlay, JoinerLeavesCleanlyOnInterruptAndFindsNothingWhereNothingIsAnnounc
 {
     Lan::Network Net(1);
     KAZ_REQUIRE_LAN(Net);
-    // Nothing announced: the search gives up after its 5 s.
-    Lan::Machine_Process& Lost = Net.start("client1", "lost", {"join", "--match", "nowhere"});
+    // Nothing announced: the search gives up after its 10 s and says how else to join.
+    Lan::Machine_Process& Lost = Net.start("client1", "lost", {"join"});
+    Lan::Machine_Process& Named = Net.start("client1", "named", {"join", "--match", "nowhere"});
+    const auto Searching = std::chrono::steady_clock::now();
     EXPECT_EQ(Lost.wait(20s), 1);
-    EXPECT_NE(Lost.errors().find("No match named \"nowhere\""), std::string::npos) << Lost.errors();
+    EXPECT_EQ(Named.wait(5s), 1);
+    EXPECT_NE(Named.errors().find("No match named \"nowhere\""), std::string::npos) << Named.errors();
+    EXPECT_GE(std::chrono::steady_clock::now() - Searching, 10s);
+    EXPECT_NE(Lost.output().find("looking for matches on the local network\u2026"), std::string::npos)
+        << Lost.output();
+    EXPECT_NE(Lost.errors().find("No match on the local network"), std::string::npos) << Lost.errors();
+    EXPECT_NE(Lost.errors().find("kaz join ADDRESS"), std::string::npos) << Lost.errors();
 
     Lan::Machine_Process& Host = Net.start("host", "host", {"host", "--no-advertise", "--max", "2"});
     ASSERT_TRUE(Host.wait_for_output("kaz: hosting", 20s)) << Host.errors();
@@ -309,6 +320,10 @@ TEST(LanPlay, JoinerLeavesCleanlyOnInterruptAndFindsNothingWhereNothingIsAnnounc
     // Interrupted before the host ended the game: the status of SIGINT.
     EXPECT_EQ(Player.wait(20s), 130) << Player.errors();
     EXPECT_NE(Player.output().find("kaz: left the match"), std::string::npos) << Player.output();
+    // The host names who came and went: a default name, the player's id and its machine.
+    EXPECT_TRUE(Host.wait_for_output("Player2 left", 10s)) << Host.output();
+    EXPECT_NE(Host.output().find("Player2 joined (player 2, 10.77.0.11)"), std::string::npos)
+        << Host.output();
     // The slot it left is free again at once (a clean leave is no timeout): a second player fits.
     Lan::Machine_Process& Next = Net.start("client1", "next", {"join", Lan::Network::Host_Address});
     ASSERT_TRUE(Next.wait_for_output("kaz: joining", 20s));
@@ -365,18 +380,177 @@ TEST(LanPlay, SixteenPlayersFinishAWholeMatchAtTwentyPercentLossAndEightyMillise
     {
         const std::string Name = "client" + std::to_string(Index + 1);
         // The host's goodbye may be lost on such a network: then the guest learns of its leaving by the
-        // timeout (exit status 1) instead of being told (0). Either way the game ends with the same words.
+        // timeout (exit status 1, and it says so) instead of being told (0).
         const std::optional<int> Status = Players[static_cast<size_t>(Index)]->wait(30s);
         EXPECT_TRUE(Status == 0 || Status == 1) << Name;
-        EXPECT_NE(
-            (Players[static_cast<size_t>(Index)]->output() + Players[static_cast<size_t>(Index)]->errors())
-                .find("Host has left the game."),
-            std::string::npos)
-            << Name;
+        const std::string Said =
+            Players[static_cast<size_t>(Index)]->output() + Players[static_cast<size_t>(Index)]->errors();
+        const char* const Ending =
+            Status == 0 ? "Host has left the game." : "Lost the connection to the host (no answer for 10 s).";
+        EXPECT_NE(Said.find(Ending), std::string::npos) << Name << ": " << Said;
         EXPECT_NE(Board.find(Name), std::string::npos) << Name << " is not on the host's scoreboard";
         const std::string Seen = First_Scoreboard(Players[static_cast<size_t>(Index)]->output());
         EXPECT_EQ(Seen, Board) << Name;
         Finished += Seen == Board ? 1 : 0;
     }
     std::cout << Finished << " of " << Guests << " guests finished with the host's scoreboard\n";
+}
+
+namespace
+{
+// A process's kill feed, match by match: the "[MM:SS] ..." lines printed before each "Match N over:"
+// (the last entry holds what came after the last board), and each board's text.
+struct Feed_By_Match
+{
+    std::vector<std::vector<std::string>> Kills = {{}};
+    std::vector<std::string> Boards;
+};
+
+Feed_By_Match Read_Feed(const std::string& Output)
+{
+    Feed_By_Match Feed;
+    std::istringstream Lines(Output);
+    for (std::string Line; std::getline(Lines, Line);)
+    {
+        if (Line.size() > 8 && Line[0] == '[' && Line[3] == ':' && Line[6] == ']')
+        {
+            Feed.Kills.back().push_back(Line);
+        }
+        else if (Line.rfind("Match ", 0) == 0 && Line.find(" over:") != std::string::npos)
+        {
+            std::string Board;
+            while (std::getline(Lines, Line) && !Line.empty())
+            {
+                Board += Line + "\n";
+            }
+            Feed.Boards.push_back(Board);
+            Feed.Kills.emplace_back();
+        }
+    }
+    return Feed;
+}
+
+// Whether some line of the text holds every one of the parts.
+bool Has_Line_With(const std::string& Text, std::initializer_list<std::string> Parts)
+{
+    std::istringstream Lines(Text);
+    for (std::string Line; std::getline(Lines, Line);)
+    {
+        if (std::all_of(Parts.begin(), Parts.end(),
+                        [&Line](const std::string& Part) { return Line.find(Part) != std::string::npos; }))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// Hosting for friends: the host waits for three players, names every arrival and departure, answers its
+// console; two guests and, in the second match, a late one read the same feed with the same stamps, each
+// board after its match's kills; FinishMatch on the host's console ends the match everywhere.
+TEST(LanPlay, HostedForFriendsEveryMachineReadsTheHostsFeedAndTheHostTellsWhoComesAndGoes)
+{
+    Lan::Network Net(3);
+    KAZ_REQUIRE_LAN(Net);
+    Lan::Machine_Process& Host =
+        Net.start("host", "host",
+                  {"host", "--name", "Friday LAN", "--wait", "3", "--time", "1", "--matches", "2"}, true);
+    ASSERT_TRUE(Host.wait_for_output("waiting for players (1/3)", 20s)) << Host.output() << Host.errors();
+    EXPECT_NE(Host.output().find("guests join with: kaz join 10.77.0.1\n"), std::string::npos)
+        << Host.output();
+
+    Lan::Machine_Process& Bravo =
+        Net.start("client1", "bravo", {"join", "--match", "Friday LAN", "--as", "Bravo"});
+    ASSERT_TRUE(Host.wait_for_output("waiting for players (2/3)", 30s)) << Host.output();
+    EXPECT_TRUE(Bravo.wait_for_output("kaz: joined \"Friday LAN\" as Bravo (player 2)", 10s))
+        << Bravo.output();
+    // The lobby holds the match: a console look shows the one guest in and the warm-up held.
+    ASSERT_TRUE(Host.send("status"));
+    ASSERT_TRUE(Host.wait_for_output("match: waiting for players (2/3)", 10s)) << Host.output();
+    EXPECT_TRUE(Has_Line_With(Host.output(), {"Bravo", "10.77.0.11", " ms"})) << Host.output();
+    ASSERT_TRUE(Host.send("what now"));
+    EXPECT_TRUE(Host.wait_for_output("commands: status, FinishMatch, kick NAME|ID, quit\n", 10s));
+    EXPECT_EQ(Read_Feed(Host.output()).Kills[0].size(), 0u) << "the match started before its players";
+
+    // A second guest asks for the same name: it is told the one it got.
+    Lan::Machine_Process& Charlie = Net.start("client2", "charlie", {"join", "10.77.0.1", "--as", "Bravo"});
+    ASSERT_TRUE(Host.wait_for_output("waiting for players (3/3)", 30s)) << Host.output();
+    EXPECT_TRUE(Charlie.wait_for_output("kaz: joined 10.77.0.1 as Bravo (2) (player 3)", 10s))
+        << Charlie.output();
+    ASSERT_TRUE(Host.wait_for_output("Match 1 over:", Whole_Match)) << Host.output() << Host.errors();
+
+    // The second match starts right after the reload; a late guest comes in, one more is kicked out.
+    std::this_thread::sleep_for(13s);
+    Lan::Machine_Process& Delta = Net.start("client3", "delta", {"join", "10.77.0.1", "--as", "Delta"});
+    ASSERT_TRUE(Delta.wait_for_output("kaz: joined", 20s)) << Delta.output() << Delta.errors();
+    Lan::Machine_Process& Echo = Net.start("client3", "echo", {"join", "10.77.0.1", "--as", "Echo"});
+    ASSERT_TRUE(Echo.wait_for_output("kaz: joined", 20s)) << Echo.output() << Echo.errors();
+    ASSERT_TRUE(Host.send("kick Echo"));
+    EXPECT_EQ(Echo.wait(10s), 1);
+    EXPECT_NE(Echo.errors().find("Kicked by the host."), std::string::npos) << Echo.output() << Echo.errors();
+    EXPECT_TRUE(Host.wait_for_output("Echo was kicked\n", 10s)) << Host.output();
+    ASSERT_TRUE(Host.send("status"));
+    ASSERT_TRUE(Host.wait_for_output("match: playing", 10s)) << Host.output();
+    EXPECT_TRUE(Has_Line_With(Host.output(), {"Delta", "10.77.0.13", " ms"})) << Host.output();
+
+    // Let the late guest see a kill or two, then end the match from the console, well before its time.
+    const size_t Kills_Before = Read_Feed(Host.output()).Kills[1].size();
+    for (int Second = 0; Second < 25 && Read_Feed(Host.output()).Kills[1].size() < Kills_Before + 2; ++Second)
+    {
+        std::this_thread::sleep_for(1s);
+    }
+    ASSERT_TRUE(Host.send("FinishMatch"));
+    for (Lan::Machine_Process* Machine : {&Host, &Bravo, &Charlie})
+    {
+        EXPECT_TRUE(Machine->wait_for_output("Match 2 over:", 15s)) << Machine->output();
+    }
+    // The late guest counts the matches it played.
+    EXPECT_TRUE(Delta.wait_for_output("Match 1 over:", 15s)) << Delta.output();
+    EXPECT_EQ(Host.wait(60s), 0) << Host.errors();
+    for (Lan::Machine_Process* Guest : {&Bravo, &Charlie, &Delta})
+    {
+        EXPECT_EQ(Guest->wait(30s), 0) << Guest->errors();
+        EXPECT_NE(Guest->output().find("Host has left the game."), std::string::npos) << Guest->output();
+    }
+
+    const std::string Said = Host.output();
+    for (const char* Line : {"Bravo joined (player 2, 10.77.0.11)\n",
+                             "Bravo (2) joined (player 3, 10.77.0.12)\n", "Echo was kicked\n"})
+    {
+        EXPECT_NE(Said.find(Line), std::string::npos) << Line << "\n" << Said;
+    }
+    EXPECT_TRUE(Has_Line_With(Said, {"Delta joined (player ", ", 10.77.0.13)"})) << Said;
+    // Each joined once: the reload in between logs everyone in again, silently.
+    EXPECT_EQ(Count_Lines_With(Said, "Bravo joined"), 1u) << Said;
+
+    // Every guest's feed is the host's, stamp for stamp and in order, each board after its match's kills
+    // and no kill after the last board; the late guest's starts where it came in.
+    const Feed_By_Match Host_Feed = Read_Feed(Said);
+    ASSERT_EQ(Host_Feed.Boards.size(), 2u) << Said;
+    EXPECT_FALSE(Host_Feed.Kills[0].empty()) << "no kill in a whole match";
+    const auto Expect_Same_Feed =
+        [&Host_Feed](const Feed_By_Match& Guest, const std::string& Name, size_t First)
+    {
+        SCOPED_TRACE(Name);
+        ASSERT_EQ(Guest.Boards.size() + First, Host_Feed.Boards.size());
+        EXPECT_TRUE(Guest.Kills.back().empty()) << "a kill after the last board";
+        for (size_t Match = First; Match < Host_Feed.Boards.size(); ++Match)
+        {
+            const std::vector<std::string>& Seen = Guest.Kills[Match - First];
+            const std::vector<std::string>& Host_Kills = Host_Feed.Kills[Match];
+            ASSERT_LE(Seen.size(), Host_Kills.size()) << "match " << Match + 1;
+            // A guest from the start sees the whole feed; the late one the part since it came.
+            const size_t Skipped = First == 0 && Match == 0 ? 0 : Host_Kills.size() - Seen.size();
+            EXPECT_EQ(Seen, std::vector<std::string>(
+                                Host_Kills.begin() + static_cast<std::ptrdiff_t>(Skipped), Host_Kills.end()))
+                << "match " << Match + 1;
+            EXPECT_EQ(Guest.Boards[Match - First], Host_Feed.Boards[Match]) << "match " << Match + 1;
+        }
+    };
+    Expect_Same_Feed(Read_Feed(Bravo.output()), "Bravo", 0);
+    Expect_Same_Feed(Read_Feed(Charlie.output()), "Charlie", 0);
+    const Feed_By_Match Late = Read_Feed(Delta.output());
+    EXPECT_FALSE(Late.Kills[0].empty()) << "the late guest saw no kill";
+    Expect_Same_Feed(Late, "Delta", 1);
 }

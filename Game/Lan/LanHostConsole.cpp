@@ -1,6 +1,6 @@
 #include "Game/Lan/LanHostConsole.h"
 
-#include "Game/Lan/UntrustedText.h"
+#include "Game/Match/TextColumns.h"
 
 #include <fmt/core.h>
 
@@ -61,7 +61,7 @@ std::string FormatScore(float Score)
 }
 } // namespace
 
-std::string FLanHostConsole::FormatStatus(const FLanHostStatus& Status)
+std::string FLanHostConsole::FormatStatus(const FLanHostStatus& Status, const FShowText& ShowText)
 {
     std::string Text = "match: " + DescribeState(Status);
     if (Status.State && !Status.Waiting && Status.RemainingSeconds > 0)
@@ -69,12 +69,18 @@ std::string FLanHostConsole::FormatStatus(const FLanHostStatus& Status)
         Text += fmt::format(", {}:{:02} left", Status.RemainingSeconds / 60, Status.RemainingSeconds % 60);
     }
     Text += "\n";
-    const auto Row = [](const FLanHostPlayer& Player, bool bWithScore)
+    int32 NameColumns = 4;
+    for (const FLanHostPlayer& Player : Status.Players)
     {
-        const std::string Address = Player.Address.IsEmpty() ? "(host)" : EscapeUntrustedText(Player.Address);
+        NameColumns = std::max(NameColumns, CountTextColumns(ShowText(Player.Name)));
+    }
+    const auto Row = [&ShowText, NameColumns](const FLanHostPlayer& Player, bool bWithScore)
+    {
+        const std::string Address = Player.Address.IsEmpty() ? "(host)" : ShowText(Player.Address);
         const std::string RoundTrip = Player.RoundTripMs < 0 ? "-" : fmt::format("{} ms", Player.RoundTripMs);
-        std::string Line = fmt::format("  {:>3}  {:<20}  {:<15}  {:>7}", Player.PlayerId,
-                                       EscapeUntrustedText(Player.Name), Address, RoundTrip);
+        std::string Line =
+            fmt::format("  {:>3}  {}  {:<15}  {:>7}", Player.PlayerId,
+                        PadTextColumns(ShowText(Player.Name), NameColumns), Address, RoundTrip);
         if (bWithScore)
         {
             Line +=
@@ -82,8 +88,8 @@ std::string FLanHostConsole::FormatStatus(const FLanHostStatus& Status)
         }
         return Line + "\n";
     };
-    Text += fmt::format("  {:>3}  {:<20}  {:<15}  {:>7}  {:>5}  {:>6}  {:>5}\n", "ID", "NAME", "ADDRESS",
-                        "RTT", "KILLS", "DEATHS", "SCORE");
+    Text += fmt::format("  {:>3}  {}  {:<15}  {:>7}  {:>5}  {:>6}  {:>5}\n", "ID",
+                        PadTextColumns("NAME", NameColumns), "ADDRESS", "RTT", "KILLS", "DEATHS", "SCORE");
     std::string Spectators;
     for (const FLanHostPlayer& Player : Status.Players)
     {
@@ -115,7 +121,7 @@ FLanHostConsole::FAnswer FLanHostConsole::Run(const std::string& Line)
     const std::string Argument = Space == std::string::npos ? std::string() : Trim(Command.substr(Space));
     if (Word == "status" && Argument.empty())
     {
-        return {FormatStatus(Host.GetStatus())};
+        return {FormatStatus(Host.GetStatus(), ShowText)};
     }
     if (Word == "finishmatch" && Argument.empty())
     {

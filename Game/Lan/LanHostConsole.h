@@ -9,12 +9,20 @@
 
 #include "Game/Lan/LanHostSession.h"
 
+#include <functional>
 #include <string>
 
 class FLanHostConsole
 {
 public:
-    explicit FLanHostConsole(FLanHostSession& InHost) : Host(InHost) {}
+    // How untrusted text (names, addresses from the network) is shown: as UTF-8 made safe for where it
+    // goes.
+    using FShowText = std::function<std::string(const FString&)>;
+
+    FLanHostConsole(FLanHostSession& InHost, FShowText InShowText)
+        : Host(InHost), ShowText(std::move(InShowText))
+    {
+    }
 
     struct FAnswer
     {
@@ -27,8 +35,9 @@ public:
     static constexpr const char* HelpLine = "commands: status, FinishMatch, kick NAME|ID, quit\n";
 
     // The status command's text.
-    static std::string FormatStatus(const FLanHostStatus& Status);
+    static std::string FormatStatus(const FLanHostStatus& Status, const FShowText& ShowText);
 
 private:
     FLanHostSession& Host;
+    FShowText ShowText;
 };

@@ -88,7 +88,7 @@ int Run_Host(const FLanHostSettings& Settings)
     Print_Join_Addresses(Host.GetPort());
     std::fflush(stdout);
     Console_Input Input;
-    FLanHostConsole Console(Host);
+    FLanHostConsole Console(Host, Escape_For_Terminal);
     bool bQuit = false;
     while (!bQuit && !Stop_Requested() && Host.StepFrame())
     {

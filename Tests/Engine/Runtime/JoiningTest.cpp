@@ -188,7 +188,8 @@ TEST(JoiningTest, ARestartRebuildsTheMatchEverywhereAndLogsEveryoneInAgain)
     std::sort(Seen.begin() + 1, Seen.end());
     EXPECT_EQ(Seen, Logins);
     EXPECT_EQ(NewMode->GetNumPlayers(), 3);
-    const TArray<FString> Everyone = {"Ann", "Bob", "Player4"};
+    // The host's player logs in again with a new id, under the default name of its first login.
+    const TArray<FString> Everyone = {"Ann", "Bob", "Player1"};
     int32 Index = 0;
     for (const FGameInstance* Instance : {&Match.Host(), &Match.Client(0), &Match.Client(1)})
     {

@@ -1,5 +1,5 @@
-// The kill feed's stamps on every machine of a match: the host, guests whose links lag behind it, and a
-// guest that joins halfway through.
+// The kill feed on every machine of a match (its stamps, and the causes of deaths nobody shot): the host,
+// guests whose links lag behind it, and a guest that joins halfway through.
 
 #include "Game/Match/MatchRecorder.h"
 #include "Support/MatchFixture.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -46,7 +47,7 @@ TEST(MatchClock, EveryMachineStampsEachKillAsTheHostDoesALateJoinerIncluded)
     Lagging.LatencySeconds = 0.4;
     Lagging.JitterSeconds = 0.1;
     Lagging.LossRate = 0.02;
-    FMatchFixture Match({.Seed = FMatchFixture::SeedFromEnvironment(5),
+    FMatchFixture Match({.Seed = FMatchFixture::SeedFromEnvironment(6),
                          .MapUrl = FString(FArenaMap::Name) + "?Vavad_Game_Time=1?Vavad_Name=Alpha",
                          .ClientOptions = {"?Vavad_Name=Bravo", "?Vavad_Name=Charlie"},
                          .Conditions = Lagging});
@@ -75,6 +76,11 @@ TEST(MatchClock, EveryMachineStampsEachKillAsTheHostDoesALateJoinerIncluded)
     const TArray<FKillFeedEntry>& HostKills = Feeds[0].Kills;
     ASSERT_GT(HostKills.Num(), 3) << "seed " << Seed;
     EXPECT_GT(HostKills.Last().MatchSeconds, 25.0) << Describe(HostKills);
+    // Deaths nobody shot are among them, so the guests' telling of their cause is compared too.
+    EXPECT_TRUE(std::any_of(HostKills.begin(), HostKills.end(),
+                            [](const FKillFeedEntry& Entry)
+                            { return Entry.SuicideCause != ESuicideCause::Unknown; }))
+        << Describe(HostKills);
     for (size_t Index = 1; Index < Feeds.size(); ++Index)
     {
         const TArray<FKillFeedEntry>& Kills = Feeds[Index].Kills;

@@ -28,6 +28,10 @@ public:
     {
         return Inner->GetRemoteAddress(Connection);
     }
+    size_t GetQueuedBytes(FConnectionId Connection) const override
+    {
+        return Inner->GetQueuedBytes(Connection);
+    }
     FNetStats GetStats() const override { return Inner->GetStats(); }
     FNetStats GetConnectionStats(FConnectionId Connection) const override
     {
